@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "kestrel/Color.h"
+#include "kestrel/Geometry.h"
+
+namespace kestrel {
+
+class Image;
+class Texture;
+
+// An RGBA frame drawn by the software rasteriser. Transforms handed in map a
+// node's space to canvas pixels with the origin at the bottom left, y up.
+class Canvas {
+public:
+    Canvas(int width, int height);
+    ~Canvas();
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+
+    int width() const;
+    int height() const;
+    void clear(const Color4& color);
+
+    // Draws the source rectangle (texture pixels, origin top left) of the
+    // texture so that it covers (0, 0, source width, source height) of the
+    // node's space, y up; flips mirror the picture within that rectangle.
+    void drawTexture(const Texture& texture, const Rect& source, const AffineTransform& toCanvas,
+                     uint8_t opacity, const Color3& tint, bool flipX = false, bool flipY = false);
+    // The same, stretched over the rectangle of the node's space.
+    void drawTextureInRect(const Texture& texture, const Rect& source, const Rect& target,
+                           const AffineTransform& toCanvas, uint8_t opacity, const Color3& tint);
+    void fillRect(const Rect& rect, const AffineTransform& toCanvas, const Color4& color);
+
+    // Clips later drawing to the rectangle (canvas pixels, origin bottom
+    // left), intersected with the clip already in force.
+    void pushClip(const Rect& canvasRect);
+    void popClip();
+
+    // Premultiplied ARGB, rows top first.
+    const uint32_t* pixels() const;
+    // Straight RGBA, rows top first.
+    Image toImage() const;
+    bool savePng(const std::string& path) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kestrel
