@@ -17,7 +17,24 @@ std::string& writable() {
     static std::string folder;
     return folder;
 }
+Paths::FileWrittenListener& fileListener() {
+    static Paths::FileWrittenListener listener;
+    return listener;
+}
 }  // namespace
+
+void Paths::setFileWrittenListener(FileWrittenListener listener) {
+    fileListener() = std::move(listener);
+}
+
+void Paths::reportFileWritten(const std::string& path) {
+    if (!fileListener()) return;
+    const std::string& folder = writableFolder();
+    if (path.compare(0, folder.size(), folder) == 0)
+        fileListener()(path.substr(folder.size()));
+    else
+        fileListener()(path);
+}
 
 void Paths::setContentFolder(const std::string& folder) { content() = withSeparator(folder); }
 

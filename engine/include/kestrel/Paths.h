@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace kestrel {
@@ -18,6 +19,13 @@ public:
     static void setWritableFolder(const std::string& folder);
     // Defaults to the user's data folder plus "velvetine/", made on first use.
     static const std::string& writableFolder();
+
+    // Whoever writes a file into the writable folder reports it here, so that
+    // the runner can list every file the game wrote (name relative to the
+    // writable folder).
+    using FileWrittenListener = std::function<void(const std::string& name)>;
+    static void setFileWrittenListener(FileWrittenListener listener);
+    static void reportFileWritten(const std::string& path);
 };
 
 }  // namespace kestrel
