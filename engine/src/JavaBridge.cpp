@@ -184,6 +184,8 @@ std::string utf16ToUtf8(const std::vector<jchar>& units) {
     return out;
 }
 
+// Each ill-formed sequence becomes one U+FFFD: a truncated sequence is
+// replaced as a whole, a stray byte on its own.
 std::vector<jchar> utf8ToUtf16(const std::string& text) {
     std::vector<jchar> out;
     out.reserve(text.size());
@@ -192,46 +194,43 @@ std::vector<jchar> utf8ToUtf16(const std::string& text) {
     std::size_t i = 0;
     while (i < size) {
         const unsigned char lead = bytes[i];
-        std::uint32_t code = 0xFFFD;
-        std::size_t length = 1;
         std::size_t needed = 0;
-        std::uint32_t minimum = 0;
-        if (lead < 0x80) {
-            code = lead;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
+        std::uint32_t code = lead;
+        // The second byte's range excludes overlong forms, surrogates and
+        // code points past U+10FFFF.
+        unsigned char low = 0x80, high = 0xBF;
+        if (lead >= 0xC2 && lead <= 0xDF) {
             needed = 1;
-            minimum = 0x80;
             code = lead & 0x1F;
         } else if (lead >= 0xE0 && lead <= 0xEF) {
             needed = 2;
-            minimum = 0x800;
             code = lead & 0x0F;
+            if (lead == 0xE0) low = 0xA0;
+            if (lead == 0xED) high = 0x9F;
         } else if (lead >= 0xF0 && lead <= 0xF4) {
             needed = 3;
-            minimum = 0x10000;
             code = lead & 0x07;
+            if (lead == 0xF0) low = 0x90;
+            if (lead == 0xF4) high = 0x8F;
+        } else if (lead >= 0x80) {
+            code = 0xFFFD;
         }
-        if (needed) {
-            bool ok = true;
-            for (std::size_t k = 1; ok && k <= needed; ++k) {
-                if (i + k >= size || (bytes[i + k] & 0xC0) != 0x80)
-                    ok = false;
-                else
-                    code = (code << 6) | (bytes[i + k] & 0x3F);
-            }
-            if (ok && code >= minimum && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-                length = needed + 1;
-            } else {
-                code = 0xFFFD;
-            }
+        std::size_t taken = 1;
+        while (taken <= needed && i + taken < size) {
+            const unsigned char next = bytes[i + taken];
+            const bool fits = taken == 1 ? (next >= low && next <= high) : (next & 0xC0) == 0x80;
+            if (!fits) break;
+            code = (code << 6) | (next & 0x3F);
+            ++taken;
         }
+        if (taken <= needed) code = 0xFFFD;
         if (code >= 0x10000) {
             out.push_back(static_cast<jchar>(0xD800 + ((code - 0x10000) >> 10)));
             out.push_back(static_cast<jchar>(0xDC00 + ((code - 0x10000) & 0x3FF)));
         } else {
             out.push_back(static_cast<jchar>(code));
         }
-        i += length;
+        i += taken;
     }
     return out;
 }
