@@ -133,24 +133,28 @@ TEST_F(JavaBridgeJvmTest, TextCrossesAsRealUnicodeBothWays) {
     // sequence, never a broken Java string.
     const std::string bad = "\xEF\xBF\xBD";
     const std::pair<std::string, std::string> cases[] = {
-        {"a\xFF"
-         "b",
-         "a" + bad + "b"},         // a stray byte
-        {"b\xE2\x9C", "b" + bad},  // cut short at the end
-        {"\xE2\x9C"
-         "c",
-         bad + "c"},                                  // cut short before a letter
-        {"\xC0\x80", bad + bad},                      // overlong NUL
-        {"\xED\xA0\x80", bad + bad + bad},            // a UTF-16 surrogate
-        {"\xF4\x90\x80\x80", bad + bad + bad + bad},  // past U+10FFFF
-        {"\xF0\x9F\x98"
-         "\xF0\x9F\x98\x80",
-         bad + "\xF0\x9F\x98\x80"},
+        {"a\xFFz", "a" + bad + "z"},                                 // a stray byte
+        {"z\xE2\x9C", "z" + bad},                                    // cut short at the end
+        {"\xE2\x9Cz", bad + "z"},                                    // cut short before a letter
+        {"\xC0\x80", bad + bad},                                     // overlong NUL
+        {"\xED\xA0\x80", bad + bad + bad},                           // a UTF-16 surrogate
+        {"\xF4\x90\x80\x80", bad + bad + bad + bad},                 // past U+10FFFF
+        {"\xF0\x9F\x98\xF0\x9F\x98\x80", bad + "\xF0\x9F\x98\x80"},  // cut short, then whole
     };
     for (const auto& [sent, received] : cases) {
         call("take", "(Ljava/lang/String;)V", &sent);
         EXPECT_EQ(staticString("lastArgument"), received);
     }
+
+    // An unpaired surrogate from Java likewise.
+    const jchar lone[] = {'a', 0xD800, 'b', 0xDC00};
+    jstring odd = env()->NewString(lone, 4);
+    jclass host = hostClass();
+    env()->SetStaticObjectField(host, env()->GetStaticFieldID(host, "answer", "Ljava/lang/String;"),
+                                odd);
+    env()->DeleteLocalRef(host);
+    env()->DeleteLocalRef(odd);
+    EXPECT_EQ(call("language", "()Ljava/lang/String;"), "a" + bad + "b" + bad);
 }
 
 TEST_F(JavaBridgeJvmTest, MissingClassesAndMethodsAreSkippedWithOneLineAndNoPendingException) {
