@@ -186,6 +186,7 @@ TEST_F(JavaBridgeJvmTest, MissingClassesAndMethodsAreSkippedWithOneLineAndNoPend
         ASSERT_EQ(heard.size(), 1u);
         EXPECT_EQ(heard[0].line(),
                   std::string("host-missing ") + c.classPath + "." + c.method + " " + c.signature);
+        JavaBridge::setListener(nullptr);
     }
     // The bridge still works afterwards.
     call("ping", "()V");
