@@ -71,6 +71,7 @@ struct Job {
     std::string url;
     long connectMs = 0;
     long totalMs = 0;
+    HttpClient::Transport transport;
 };
 
 struct Result {
@@ -149,7 +150,9 @@ void HttpClient::Worker::stop() {
         stopping = false;
     }
     idle.notify_all();
-    outstanding.clear();
+    // Released after the map is emptied: a target's destructor may send again.
+    std::map<std::uint64_t, RefPtr<HttpRequest>> dropped;
+    dropped.swap(outstanding);
 }
 
 void HttpClient::Worker::run() {
@@ -163,7 +166,17 @@ void HttpClient::Worker::run() {
             queue.pop_front();
             busy = true;
         }
-        Result result = perform(job);
+        Result result;
+        if (job.transport) {
+            HttpOutcome outcome = job.transport(job.url);
+            result.id = job.id;
+            result.code = outcome.code;
+            result.completed = outcome.completed;
+            result.error = std::move(outcome.error);
+            result.body = std::move(outcome.body);
+        } else {
+            result = perform(job);
+        }
         {
             std::lock_guard<std::mutex> lock(mutex);
             busy = false;
@@ -283,6 +296,7 @@ void HttpClient::send(HttpRequest* request) {
     job.url = request->getUrl();
     job.connectMs = toMilliseconds(connectTimeout_);
     job.totalMs = toMilliseconds(totalTimeout_);
+    job.transport = transport_;
     worker_->outstanding.emplace(job.id, RefPtr<HttpRequest>(request));
     if (sendListener_) sendListener_(*request);
     worker_->start();

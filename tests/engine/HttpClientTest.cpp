@@ -169,6 +169,7 @@ class HttpClientTest : public ::testing::Test {
         HttpClient* client = HttpClient::getInstance();
         client->shutdown();
         client->setSendListener(nullptr);
+        client->setTransport(nullptr);
         client->setConnectTimeout(10);
         client->setTimeout(30);
         kestrel::AutoreleasePool::drain();
@@ -366,6 +367,36 @@ TEST_F(HttpClientTest, ShutdownDropsCompletionsThatArrivedButWereNotDispatched) 
     HttpClient::getInstance()->shutdown();
     EXPECT_EQ(HttpClient::getInstance()->arrivedCount(), 0u);
     EXPECT_EQ(Receiver::alive, 0);
+}
+
+TEST_F(HttpClientTest, AReplacedTransportAnswersInsteadOfTheNetwork) {
+    std::vector<std::string> asked;
+    std::mutex askedMutex;
+    HttpClient::getInstance()->setTransport([&](const std::string& url) {
+        std::lock_guard<std::mutex> lock(askedMutex);
+        asked.push_back(url);
+        kestrel::HttpOutcome outcome;
+        if (url.find("fail") != std::string::npos) {
+            outcome.error = "network disabled";
+        } else {
+            outcome.completed = true;
+            outcome.code = 404;
+            outcome.body = {'n', 'o'};
+        }
+        return outcome;
+    });
+    Receiver* answered = sendTo("http://analytics.invalid/collect?cd=X");
+    Receiver* failed = sendTo("http://analytics.invalid/fail");
+    settle();
+    EXPECT_EQ(asked, (std::vector<std::string>{"http://analytics.invalid/collect?cd=X",
+                                               "http://analytics.invalid/fail"}));
+    EXPECT_TRUE(answered->seen.completed);
+    EXPECT_EQ(answered->seen.code, 404);
+    EXPECT_EQ(answered->seen.body, "no");
+    EXPECT_FALSE(failed->seen.completed);
+    EXPECT_EQ(failed->seen.error, "network disabled");
+    answered->release();
+    failed->release();
 }
 
 TEST_F(HttpClientTest, WaitingWithNothingSentReturnsAtOnce) {

@@ -81,6 +81,14 @@ class HttpResponse : public Ref {
     std::vector<char> body_;
 };
 
+// What a transport reports for one exchange.
+struct HttpOutcome {
+    bool completed = false;
+    int code = 0;
+    std::string error;
+    std::vector<char> body;
+};
+
 // The shared asynchronous client. Exchanges run one after another on a single
 // worker thread; their completions wait in a queue until the main thread
 // calls dispatchCompletions() (the director does so once per tick). Every
@@ -88,6 +96,8 @@ class HttpResponse : public Ref {
 class HttpClient {
   public:
     using SendListener = std::function<void(const HttpRequest& request)>;
+    // Carries out one GET on the worker thread in place of libcurl.
+    using Transport = std::function<HttpOutcome(const std::string& url)>;
 
     static HttpClient* getInstance();
     // Shuts the client down and frees it; the next getInstance() makes a new one.
@@ -118,6 +128,12 @@ class HttpClient {
     void setTimeout(double seconds);
     double getTimeout() const { return totalTimeout_; }
 
+    // Replaces libcurl for exchanges sent from now on (tests and the headless
+    // runner keep the network out this way); an empty one restores libcurl.
+    // Queueing, threads and delivery stay exactly the same; the transport
+    // must return, since shutdown waits for it.
+    void setTransport(Transport transport) { transport_ = std::move(transport); }
+
     // Told of every request as it is sent.
     void setSendListener(SendListener listener) { sendListener_ = std::move(listener); }
     // "http GET <url>", the line the runner prints for a request sent.
@@ -135,6 +151,7 @@ class HttpClient {
     double connectTimeout_ = 10.0;
     double totalTimeout_ = 30.0;
     SendListener sendListener_;
+    Transport transport_;
     Worker* worker_;
 };
 
