@@ -27,25 +27,23 @@ void UserDefaults::load() {
     }
     // No file yet is the first run, not a fault.
     if (result.status == PropertyList::Status::Missing) return;
-    keepAside(result.reason);
+    keepAside(result.reason, true);
 }
 
-bool UserDefaults::keepAside(const std::string& reason) {
+bool UserDefaults::keepAside(const std::string& reason, bool atLoad) {
     std::string error;
     const std::string aside = renameWithoutReplacing(path_, path_ + kCorruptSuffix, &error);
     if (!aside.empty()) {
         brokenFileInTheWay_ = false;
-        Log::write(
-            "user defaults: '%s' cannot be used (%s); kept aside as '%s', starting with "
-            "an empty store",
-            path_.c_str(), reason.c_str(), aside.c_str());
+        Log::write("user defaults: '%s' cannot be used (%s); kept aside as '%s'%s", path_.c_str(),
+                   reason.c_str(), aside.c_str(), atLoad ? ", starting with an empty store" : "");
         return true;
     }
     brokenFileInTheWay_ = true;
-    Log::write(
-        "user defaults: '%s' cannot be used (%s) nor kept aside (%s); starting with an "
-        "empty store that will not be written over it",
-        path_.c_str(), reason.c_str(), error.c_str());
+    Log::write("user defaults: '%s' cannot be used (%s) nor kept aside (%s); %s", path_.c_str(),
+               reason.c_str(), error.c_str(),
+               atLoad ? "starting with an empty store that will not be written over it"
+                      : "the store is not written over it");
     return false;
 }
 
@@ -86,8 +84,8 @@ bool UserDefaults::flush() {
     if (!loaded_) load();
     if (!dirty_) return true;
     if (brokenFileInTheWay_) {
-        if (pathMayExist(path_) && !keepAside("it could not be read earlier")) {
-            Log::write("user defaults: not flushed; %zu values stay in memory", values_.size());
+        if (pathMayExist(path_) && !keepAside("it could not be read earlier", false)) {
+            Log::write("user defaults: not flushed; %zu value(s) stay in memory", values_.size());
             return false;
         }
         brokenFileInTheWay_ = false;
@@ -95,7 +93,7 @@ bool UserDefaults::flush() {
     std::error_code ec;
     std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
     if (!PropertyList::saveXml(values_, path_)) {
-        Log::write("user defaults: not flushed; %zu values stay in memory", values_.size());
+        Log::write("user defaults: not flushed; %zu value(s) stay in memory", values_.size());
         return false;
     }
     dirty_ = false;

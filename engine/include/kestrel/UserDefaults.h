@@ -58,7 +58,7 @@ class UserDefaults {
     UserDefaults() = default;
     void load();
     void store(const std::string& key, Value value);
-    bool keepAside(const std::string& reason);
+    bool keepAside(const std::string& reason, bool atLoad);
 
     bool loaded_ = false;
     bool dirty_ = false;
