@@ -32,6 +32,12 @@ Value::Value(int i) : type_(Type::Integer), integer_(i) {}
 Value::Value(long i) : type_(Type::Integer), integer_(i) {}
 Value::Value(long long i) : type_(Type::Integer), integer_(static_cast<std::int64_t>(i)) {}
 Value::Value(unsigned i) : type_(Type::Integer), integer_(i) {}
+Value::Value(unsigned long i) : Value(static_cast<unsigned long long>(i)) {}
+Value::Value(unsigned long long i)
+    : type_(Type::Integer),
+      integer_(i > static_cast<unsigned long long>(std::numeric_limits<std::int64_t>::max())
+                   ? std::numeric_limits<std::int64_t>::max()
+                   : static_cast<std::int64_t>(i)) {}
 Value::Value(float r) : type_(Type::Real), real_(r) {}
 Value::Value(double r) : type_(Type::Real), real_(r) {}
 Value::Value(const char* s) : type_(Type::String), string_(s ? s : "") {}
@@ -137,7 +143,6 @@ std::int64_t Value::toInteger(std::int64_t fallback) const {
 
 int Value::toInt(int fallback) const {
     if (!isNumber() && !isBool()) return fallback;
-    if (isReal() && std::isnan(real_)) return fallback;
     const std::int64_t i = toInteger(fallback);
     if (i > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
     if (i < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();

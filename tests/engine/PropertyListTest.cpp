@@ -262,6 +262,8 @@ TEST(ValueTest, ConversionsAndMismatchedLookups) {
     EXPECT_TRUE(Value("s").get(0).isNull());
     EXPECT_EQ(Value().size(), 0u);
     EXPECT_NE(Value(1), Value(1.0));
+    EXPECT_EQ(Value(std::size_t{3}).toInt(), 3);
+    EXPECT_EQ(Value(UINT64_MAX).toInteger(), INT64_MAX);
 
     // Copies are deep.
     Value a = sampleTree();
@@ -272,4 +274,23 @@ TEST(ValueTest, ConversionsAndMismatchedLookups) {
     // Assigning a value its own part.
     a = a.get("inner");
     EXPECT_EQ(a.get("list").get(2).asString(), "three");
+}
+
+TEST(PropertyListTest, ReadsTheShippedLocalisationTable) {
+    const std::string previous = kestrel::Paths::contentFolder();
+    kestrel::Paths::setContentFolder(TEST_CONTENT_DIR);
+    LogCapture log;
+    Dictionary* table = Dictionary::createFromFile("MultiLanguage.plist");
+    kestrel::Paths::setContentFolder(previous);
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(log.lines().empty());
+    EXPECT_EQ(table->count(), 5u);
+    for (const auto& [key, columns] : table->value().asMap()) {
+        SCOPED_TRACE(key);
+        EXPECT_EQ(columns.size(), 55u);
+        EXPECT_EQ(columns.get(13).asString(), key);
+    }
+    EXPECT_EQ(table->get("Well done!").get(10).asString(), "Gut gemacht!");
+    EXPECT_EQ(table->get("Well done!").get(41).asString(), "Молодец!");
+    kestrel::AutoreleasePool::drain();
 }

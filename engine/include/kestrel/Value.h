@@ -27,6 +27,9 @@ class Value {
     Value(long i);
     Value(long long i);
     Value(unsigned i);
+    // Beyond the largest 64-bit signed integer the value is clamped to it.
+    Value(unsigned long i);
+    Value(unsigned long long i);
     Value(float r);
     Value(double r);
     Value(const char* s);
