@@ -52,15 +52,14 @@ class RecordingAction : public kestrel::ActionInterval {
     static RecordingAction* create(std::vector<std::string>* log, const std::string& name,
                                    float duration) {
         auto* action = new RecordingAction();
+        ++alive;
         action->initWithDuration(duration);
         action->log_ = log;
         action->name_ = name;
         action->autorelease();
         return action;
     }
-    ~RecordingAction() override {
-        if (log_) log_->push_back(name_ + " gone");
-    }
+    ~RecordingAction() override { --alive; }
     void startWithTarget(kestrel::Node* target) override {
         ActionInterval::startWithTarget(target);
         log_->push_back(name_ + " start");
@@ -77,7 +76,7 @@ class RecordingAction : public kestrel::ActionInterval {
 
     int updates() const { return updates_; }
     float lastT() const { return lastT_; }
-    void forget() { log_ = nullptr; }
+    inline static int alive = 0;
 
   private:
     std::vector<std::string>* log_ = nullptr;
