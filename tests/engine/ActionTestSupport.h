@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -67,6 +68,7 @@ class RecordingAction : public kestrel::ActionInterval {
     void stop() override {
         ActionInterval::stop();
         log_->push_back(name_ + " stop");
+        if (onStop) onStop();
     }
     void update(float t) override { ++updates_; lastT_ = t; }
     RecordingAction* reverse() const override { return create(log_, name_ + "'", duration_); }
@@ -77,6 +79,7 @@ class RecordingAction : public kestrel::ActionInterval {
     int updates() const { return updates_; }
     float lastT() const { return lastT_; }
     inline static int alive = 0;
+    std::function<void()> onStop;
 
   private:
     std::vector<std::string>* log_ = nullptr;
