@@ -6,6 +6,7 @@
 #include "kestrel/Log.h"
 #include "kestrel/Scene.h"
 #include "kestrel/Scheduler.h"
+#include "kestrel/TouchDispatcher.h"
 #include "kestrel/TransitionScene.h"
 
 namespace kestrel {
@@ -160,9 +161,33 @@ void Director::applySceneChange() {
 
 // --- input ---
 
-void Director::handleTouches(TouchPhase, const std::vector<TouchPoint>&) {}
+void Director::handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+    // During a transition nobody is listening: neither scene is settled. A
+    // finger lifted meanwhile is forgotten, so its id is free again.
+    if (isInTransition() || !running_) {
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+            for (const TouchPoint& p : points) TouchDispatcher::shared().forgetTouch(p.id);
+        return;
+    }
+    std::vector<Touch> touches;
+    touches.reserve(points.size());
+    for (const TouchPoint& p : points) {
+        Touch t;
+        t.id = p.id;
+        t.viewLocation = p.viewLocation;
+        t.location = convertToGL(p.viewLocation);
+        touches.push_back(t);
+    }
+    static const TouchDispatcher::Phase phases[] = {
+        TouchDispatcher::Phase::Began, TouchDispatcher::Phase::Moved, TouchDispatcher::Phase::Ended,
+        TouchDispatcher::Phase::Cancelled};
+    TouchDispatcher::shared().dispatch(phases[static_cast<int>(phase)], touches);
+}
 
-void Director::handleBackKey() {}
+void Director::handleBackKey() {
+    if (isInTransition() || !running_) return;
+    TouchDispatcher::shared().dispatchBackKey(running_.get());
+}
 
 // --- pictures ---
 
@@ -179,6 +204,7 @@ void Director::reset() {
     AutoreleasePool::drain();
     ActionManager::shared().reset();
     Scheduler::shared().reset();
+    TouchDispatcher::shared().reset();
     GraphicsView::shared().reset();
     view_ = nullptr;
     displayStats_ = false;
