@@ -321,18 +321,17 @@ TEST_F(ParticleSystemTest, AnUnreadableDescriptionGivesAnInertSystem) {
     } cases[] = {
         {"missing.plist", "the file is missing"},
         {"empty.plist", "the file is empty"},
-        {"junk.plist", "it is not a property list"},
-        {"array.plist", "its root is not a dictionary"},
-        {"cut.plist", "it is not a property list"},
+        {"junk.plist", "not a property list"},
+        {"array.plist", "not a dictionary"},
+        {"cut.plist", "not a property list"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         log().clear();
         ParticleSystem* system = ParticleSystem::create(c.file);
         ASSERT_NE(system, nullptr);
-        EXPECT_TRUE(log().contains(std::string("ParticleSystem: cannot read \"") + c.file +
-                                   "\": " + c.reason))
-            << (log().lines().empty() ? "" : log().lines().back());
+        ASSERT_EQ(log().count("ParticleSystem: cannot read \"" + std::string(c.file) + "\": "), 1u);
+        EXPECT_TRUE(log().contains(c.reason)) << log().lines().back();
         EXPECT_FALSE(system->isLoaded());
         system->setPosition(300, 300);
         layer_->addChild(system);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kestrel/Geometry.h"
+#include "kestrel/PropertyList.h"
 
 namespace kestrel::particles {
 
@@ -61,6 +62,10 @@ struct ParticleDescription {
                      std::string& error);
     // The same from the bytes of a property list (XML or binary).
     static bool parse(const std::string& bytes, ParticleDescription& out, std::string& error);
+
+private:
+    static bool read(const PropertyList::Result& list, ParticleDescription& out,
+                     std::string& error);
 };
 
 }  // namespace kestrel::particles
