@@ -77,7 +77,9 @@ inline kestrel::Color4 pixelAt(const kestrel::Canvas& canvas, int x, int y) {
     const int row = canvas.height() - 1 - y;
     const uint32_t p = canvas.pixels()[std::size_t(row) * canvas.width() + x];
     const uint8_t a = uint8_t(p >> 24);
-    auto un = [a](uint32_t c) { return a ? uint8_t(std::min(255u, (c & 0xff) * 255 / a)) : uint8_t(0); };
+    auto un = [a](uint32_t c) {
+        return a ? uint8_t(std::min(255u, (c & 0xff) * 255 / a)) : uint8_t(0);
+    };
     return kestrel::Color4(un(p >> 16), un(p >> 8), un(p), a);
 }
 

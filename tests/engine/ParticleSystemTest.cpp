@@ -28,21 +28,11 @@ const char* kGreenDot =
 // particle sits where it was emitted.
 std::map<std::string, std::string> stillDescription() {
     return {
-        {"duration", "0.5"},
-        {"maxParticles", "20"},
-        {"particleLifespan", "1"},
-        {"speed", "0"},
-        {"startParticleSize", "16"},
-        {"finishParticleSize", "-1"},
-        {"startColorRed", "1"},
-        {"startColorGreen", "1"},
-        {"startColorBlue", "1"},
-        {"startColorAlpha", "1"},
-        {"finishColorRed", "1"},
-        {"finishColorGreen", "1"},
-        {"finishColorBlue", "1"},
-        {"finishColorAlpha", "1"},
-        {"emitterType", "0"},
+        {"duration", "0.5"},      {"maxParticles", "20"},      {"particleLifespan", "1"},
+        {"speed", "0"},           {"startParticleSize", "16"}, {"finishParticleSize", "-1"},
+        {"startColorRed", "1"},   {"startColorGreen", "1"},    {"startColorBlue", "1"},
+        {"startColorAlpha", "1"}, {"finishColorRed", "1"},     {"finishColorGreen", "1"},
+        {"finishColorBlue", "1"}, {"finishColorAlpha", "1"},   {"emitterType", "0"},
     };
 }
 
@@ -167,14 +157,22 @@ TEST_F(ParticleSystemTest, EmitsAtMaxParticlesOverLifespanPerSecond) {
 
 TEST_F(ParticleSystemTest, TheSameSeedGivesTheSameParticles) {
     std::map<std::string, std::string> fields = {
-        {"duration", "-1"},         {"maxParticles", "50"},
-        {"particleLifespan", "1"},  {"particleLifespanVariance", "0.5"},
-        {"angle", "90"},            {"angleVariance", "40"},
-        {"speed", "100"},           {"speedVariance", "50"},
-        {"gravityy", "-200"},       {"sourcePositionVariancex", "30"},
-        {"startParticleSize", "8"}, {"startParticleSizeVariance", "4"},
-        {"startColorRed", "1"},     {"startColorVarianceGreen", "1"},
-        {"startColorAlpha", "1"},   {"finishColorAlpha", "0"},
+        {"duration", "-1"},
+        {"maxParticles", "50"},
+        {"particleLifespan", "1"},
+        {"particleLifespanVariance", "0.5"},
+        {"angle", "90"},
+        {"angleVariance", "40"},
+        {"speed", "100"},
+        {"speedVariance", "50"},
+        {"gravityy", "-200"},
+        {"sourcePositionVariancex", "30"},
+        {"startParticleSize", "8"},
+        {"startParticleSizeVariance", "4"},
+        {"startColorRed", "1"},
+        {"startColorVarianceGreen", "1"},
+        {"startColorAlpha", "1"},
+        {"finishColorAlpha", "0"},
     };
     auto run = [&](ParticleSystem* a, ParticleSystem* b) {
         advanceFrames(45);
@@ -319,10 +317,8 @@ TEST_F(ParticleSystemTest, AnUnreadableDescriptionGivesAnInertSystem) {
         const char* file;
         const char* reason;
     } cases[] = {
-        {"missing.plist", "the file is missing"},
-        {"empty.plist", "the file is empty"},
-        {"junk.plist", "not a property list"},
-        {"array.plist", "not a dictionary"},
+        {"missing.plist", "the file is missing"}, {"empty.plist", "the file is empty"},
+        {"junk.plist", "not a property list"},    {"array.plist", "not a dictionary"},
         {"cut.plist", "not a property list"},
     };
     for (const auto& c : cases) {

@@ -16,7 +16,7 @@ namespace {
 constexpr int kParticleLimit = 20000;
 
 class Fields {
-public:
+  public:
     explicit Fields(const Value& dict) : dict_(dict) {}
 
     bool has(const char* key) const { return dict_.has(key); }
@@ -65,7 +65,7 @@ public:
         return c;
     }
 
-private:
+  private:
     const Value& dict_;
 };
 
@@ -104,8 +104,7 @@ bool ParticleDescription::read(const PropertyList::Result& list, ParticleDescrip
         Point(f.number("sourcePositionVariancex"), f.number("sourcePositionVariancey"));
     d.startSize = f.spread("startParticleSize", "startParticleSizeVariance");
     d.finishSize.base = f.number("finishParticleSize", -1);
-    d.finishSize.variance =
-        f.number("finishParticleSizeVariance", "FinishParticleSizeVariance", 0);
+    d.finishSize.variance = f.number("finishParticleSizeVariance", "FinishParticleSizeVariance", 0);
     d.finishSizeIsStart = d.finishSize.base == -1;
     d.startColor = f.color("startColor");
     d.finishColor = f.color("finishColor");
