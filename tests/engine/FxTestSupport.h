@@ -9,10 +9,10 @@
 #include "EngineFixture.h"
 #include "kestrel/Canvas.h"
 #include "kestrel/Color.h"
+#include "kestrel/Director.h"
 #include "kestrel/Image.h"
 #include "kestrel/Node.h"
 #include "kestrel/Paths.h"
-#include "kestrel/Scene.h"
 
 namespace fx_test {
 
@@ -58,12 +58,9 @@ class FxFixture : public EngineFixture {
         ASSERT_TRUE(image.savePng(content_ + name)) << image.error();
     }
 
-    // The running scene drawn on a fresh window-sized canvas cleared to black.
+    // The running scene as the director draws it (black where nothing is).
     std::unique_ptr<kestrel::Canvas> drawScene() {
-        auto canvas = std::make_unique<kestrel::Canvas>(768, 1024);
-        canvas->clear(kestrel::Color4(0, 0, 0, 255));
-        runningScene()->visit(*canvas, kestrel::AffineTransform::identity());
-        return canvas;
+        return kestrel::Director::shared().renderFrame();
     }
 
     const std::string& contentFolder() const { return content_; }
