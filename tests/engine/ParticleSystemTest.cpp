@@ -264,6 +264,24 @@ TEST_F(ParticleSystemTest, TheEmitterTurnsAndScalesWithTheNode) {
     EXPECT_NEAR(particles.front().size, 32, 0.01) << "twice the size";
 }
 
+TEST_F(ParticleSystemTest, RadiusModeParticlesCloseInOnTheEmitter) {
+    auto fields = stillDescription();
+    fields["emitterType"] = "1";
+    fields["maxRadius"] = "100";
+    fields["minRadius"] = "0";
+    fields["rotatePerSecond"] = "180";
+    fields["duration"] = "-1";
+    ParticleSystem* system = add("vortex.plist", fields, Point(400, 400));
+    advanceFrames(30);
+    const auto particles = system->particles();
+    ASSERT_FALSE(particles.empty());
+    // Half its life gone: half the way in, and a quarter turn round.
+    const Point p = particles.front().position;
+    EXPECT_NEAR(p.distance(Point(400, 400)), 50, 0.5);
+    EXPECT_NEAR(p.x, 400, 0.5);
+    EXPECT_NEAR(p.y, 350, 0.5);
+}
+
 TEST_F(ParticleSystemTest, DrawsEachParticleAsATintedPictureWhereItIs) {
     writePicture("dot.png", 8, 8, {{0, 0, 8, 8, Color4(255, 255, 255, 255)}});
     auto fields = stillDescription();
