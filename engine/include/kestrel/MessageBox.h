@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kestrel {
+
+// The platform's alert. There is no window here: each box is logged and
+// handed to the host's listener, which shows it (or prints it).
+class MessageBox {
+  public:
+    using Listener = std::function<void(const std::string& message, const std::string& title)>;
+
+    static void show(const std::string& message, const std::string& title);
+
+    static void setListener(Listener listener);
+    // Every box shown, as (message, title), in order.
+    static const std::vector<std::pair<std::string, std::string>>& shown();
+    // The runner's line: "box TITLE | MESSAGE".
+    static std::string format(const std::string& message, const std::string& title);
+    // Forgets the boxes shown; the listener stays.
+    static void reset();
+};
+
+}  // namespace kestrel
