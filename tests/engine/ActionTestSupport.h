@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -52,15 +53,14 @@ class RecordingAction : public kestrel::ActionInterval {
     static RecordingAction* create(std::vector<std::string>* log, const std::string& name,
                                    float duration) {
         auto* action = new RecordingAction();
+        ++alive;
         action->initWithDuration(duration);
         action->log_ = log;
         action->name_ = name;
         action->autorelease();
         return action;
     }
-    ~RecordingAction() override {
-        if (log_) log_->push_back(name_ + " gone");
-    }
+    ~RecordingAction() override { --alive; }
     void startWithTarget(kestrel::Node* target) override {
         ActionInterval::startWithTarget(target);
         log_->push_back(name_ + " start");
@@ -68,6 +68,7 @@ class RecordingAction : public kestrel::ActionInterval {
     void stop() override {
         ActionInterval::stop();
         log_->push_back(name_ + " stop");
+        if (onStop) onStop();
     }
     void update(float t) override { ++updates_; lastT_ = t; }
     RecordingAction* reverse() const override { return create(log_, name_ + "'", duration_); }
@@ -77,7 +78,8 @@ class RecordingAction : public kestrel::ActionInterval {
 
     int updates() const { return updates_; }
     float lastT() const { return lastT_; }
-    void forget() { log_ = nullptr; }
+    inline static int alive = 0;
+    std::function<void()> onStop;
 
   private:
     std::vector<std::string>* log_ = nullptr;

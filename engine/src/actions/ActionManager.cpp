@@ -18,6 +18,8 @@ struct Entry {
     bool paused = false;
     bool gone = false;
     unsigned live = 0;
+    // How many of the actions were there when the tick began.
+    std::size_t stepping = 0;
     std::vector<RefPtr<Action>> actions;
 };
 
@@ -151,9 +153,10 @@ void ActionManager::update(float dt) {
     // Nodes and actions that start during this tick take their first step at
     // the next, so only what is here now is stepped.
     const std::size_t entryCount = impl.entries.size();
+    for (auto& entry : impl.entries) entry->stepping = entry->actions.size();
     for (std::size_t i = 0; i < entryCount; ++i) {
         Entry* entry = impl.entries[i].get();
-        const std::size_t actionCount = entry->actions.size();
+        const std::size_t actionCount = entry->stepping;
         for (std::size_t j = 0; j < actionCount; ++j) {
             if (entry->gone || entry->paused) break;
             Action* action = entry->actions[j].get();
