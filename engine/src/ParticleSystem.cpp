@@ -78,11 +78,10 @@ bool ParticleSystem::initWithFile(const std::string& descriptionFile) {
     }
     loaded_ = true;
     sim_->emitter.setDescription(description);
-    positionType_ = description.positionType == particles::PositionType::Relative
-                        ? PositionType::Relative
-                    : description.positionType == particles::PositionType::Grouped
-                        ? PositionType::Grouped
-                        : PositionType::Free;
+    positionType_ =
+        description.positionType == particles::PositionType::Relative  ? PositionType::Relative
+        : description.positionType == particles::PositionType::Grouped ? PositionType::Grouped
+                                                                       : PositionType::Free;
     loadTexture();
     return true;
 }
@@ -196,16 +195,15 @@ void ParticleSystem::draw(Canvas& canvas, const AffineTransform& nodeToCanvas) {
     if (!particleSpace(toParticles)) return;
     const AffineTransform particlesToCanvas = nodeToCanvas * toParticles.inverse();
     const Texture* texture = sim_->texture.get();
-    const Rect source = texture ? Rect(0, 0, float(texture->pixelWidth()),
-                                       float(texture->pixelHeight()))
-                                : Rect();
+    const Rect source =
+        texture ? Rect(0, 0, float(texture->pixelWidth()), float(texture->pixelHeight())) : Rect();
     const float opacity = getOpacity() / 255.0f;
     const Color3 tint = getColor();
     for (const particles::Particle& p : list) {
         if (!(p.size > 0) || p.a <= 0) continue;
-        const AffineTransform toCanvas =
-            particlesToCanvas * AffineTransform::translation(p.position.x, p.position.y) *
-            AffineTransform::rotationClockwise(p.spin);
+        const AffineTransform toCanvas = particlesToCanvas *
+                                         AffineTransform::translation(p.position.x, p.position.y) *
+                                         AffineTransform::rotationClockwise(p.spin);
         const Rect quad(-p.size / 2, -p.size / 2, p.size, p.size);
         const Color3 color(toByte(p.r * tint.r / 255.0f), toByte(p.g * tint.g / 255.0f),
                            toByte(p.b * tint.b / 255.0f));
@@ -217,8 +215,6 @@ void ParticleSystem::draw(Canvas& canvas, const AffineTransform& nodeToCanvas) {
     }
 }
 
-std::string ParticleSystem::describe() const {
-    return "ParticleSystem \"" + file_ + "\"";
-}
+std::string ParticleSystem::describe() const { return "ParticleSystem \"" + file_ + "\""; }
 
 }  // namespace kestrel

@@ -117,8 +117,7 @@ bool SkeletonAnimation::initWithFile(const std::string& jsonFile, const std::str
                 const int ph = pageData.height > 0 ? pageData.height : page->pixelHeight();
                 const int w = region->rotate ? region->height : region->width;
                 const int h = region->rotate ? region->width : region->height;
-                if (region->x < 0 || region->y < 0 || region->x + w > pw ||
-                    region->y + h > ph) {
+                if (region->x < 0 || region->y < 0 || region->x + w > pw || region->y + h > ph) {
                     KLOG("SkeletonAnimation: \"%s\": the region \"%s\" lies outside its page",
                          atlasFile.c_str(), region->name.c_str());
                     continue;
@@ -146,8 +145,7 @@ void SkeletonAnimation::setAnimation(int track, const std::string& name, bool lo
     if (!checkTrack(track, "set")) return;
     const skeleton::Animation* animation = rig_ ? rig_->data->findAnimation(name) : nullptr;
     if (!animation) {
-        KLOG("SkeletonAnimation: \"%s\" has no animation \"%s\"", jsonFile_.c_str(),
-             name.c_str());
+        KLOG("SkeletonAnimation: \"%s\" has no animation \"%s\"", jsonFile_.c_str(), name.c_str());
         return;
     }
     rig_->state.setAnimation(track, *animation, loop);
@@ -158,8 +156,7 @@ void SkeletonAnimation::addAnimation(int track, const std::string& name, bool lo
     if (!checkTrack(track, "add")) return;
     const skeleton::Animation* animation = rig_ ? rig_->data->findAnimation(name) : nullptr;
     if (!animation) {
-        KLOG("SkeletonAnimation: \"%s\" has no animation \"%s\"", jsonFile_.c_str(),
-             name.c_str());
+        KLOG("SkeletonAnimation: \"%s\" has no animation \"%s\"", jsonFile_.c_str(), name.c_str());
         return;
     }
     const skeleton::Track* before = rig_->state.track(track);
@@ -277,10 +274,9 @@ void SkeletonAnimation::draw(Canvas& canvas, const AffineTransform& nodeToCanvas
         const Texture* page = rig_->pages[static_cast<std::size_t>(region.page)].get();
         if (!page) continue;
         const skeleton::Bone& bone = pose.bones()[static_cast<std::size_t>(slotData[i].bone)];
-        const AffineTransform toCanvas = nodeToCanvas * bone.world *
-                                         AffineTransform::translation(a.x, a.y) *
-                                         counterClockwise(a.rotation) *
-                                         AffineTransform::scaling(a.scaleX, a.scaleY);
+        const AffineTransform toCanvas =
+            nodeToCanvas * bone.world * AffineTransform::translation(a.x, a.y) *
+            counterClockwise(a.rotation) * AffineTransform::scaling(a.scaleX, a.scaleY);
         const Color3 color(toByte(tint.r / 255.0f * slot.color.r * a.color.r),
                            toByte(tint.g / 255.0f * slot.color.g * a.color.g),
                            toByte(tint.b / 255.0f * slot.color.b * a.color.b));

@@ -22,7 +22,7 @@ class Texture;
 // Gravity-mode and radius-mode emitters are simulated; blend modes are not
 // read (particles are drawn with ordinary alpha blending).
 class ParticleSystem : public Node {
-public:
+  public:
     enum class PositionType {
         Free,      // particles stay in the world where they were emitted
         Relative,  // they stay in the parent's space, moving with the parent
@@ -79,10 +79,10 @@ public:
     void draw(Canvas& canvas, const AffineTransform& nodeToCanvas) override;
     std::string describe() const override;
 
-protected:
+  protected:
     ParticleSystem();
 
-private:
+  private:
     struct Simulation;
     // The transform from the system's own space to the space its particles
     // live in; false when the system's transform cannot be inverted.

@@ -19,7 +19,7 @@ namespace kestrel {
 // (looping or not) plus its delay, counted from the moment it was queued if
 // that length had already passed; on an empty track it starts at once.
 class SkeletonAnimation : public Node {
-public:
+  public:
     struct QueuedAnimation {
         std::string name;
         bool loop = false;
@@ -74,10 +74,10 @@ public:
     void draw(Canvas& canvas, const AffineTransform& nodeToCanvas) override;
     std::string describe() const override;
 
-protected:
+  protected:
     SkeletonAnimation();
 
-private:
+  private:
     struct Rig;
     bool checkTrack(int track, const char* operation) const;
 

@@ -1,16 +1,12 @@
 #include "particles/ParticleDescription.h"
 
-#include <plist/plist.h>
-
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <limits>
 
 #include "kestrel/Log.h"
 #include "kestrel/Paths.h"
+#include "kestrel/PropertyList.h"
+#include "kestrel/Value.h"
 
 namespace kestrel::particles {
 namespace {
@@ -19,51 +15,25 @@ namespace {
 // only exhaust memory.
 constexpr int kParticleLimit = 20000;
 
-struct PlistOwner {
-    plist_t node = nullptr;
-    ~PlistOwner() {
-        if (node) plist_free(node);
-    }
-};
-
 class Fields {
-public:
-    explicit Fields(plist_t dict) : dict_(dict) {}
+  public:
+    explicit Fields(const Value& dict) : dict_(dict) {}
 
-    bool has(const char* key) const { return plist_dict_get_item(dict_, key) != nullptr; }
+    bool has(const char* key) const { return dict_.has(key); }
 
     // Numbers may come as reals, integers, booleans or numeric strings; any
     // other kind, or a value that is not finite, counts as absent.
     float number(const char* key, float fallback = 0) const {
-        plist_t item = plist_dict_get_item(dict_, key);
+        const Value* item = dict_.find(key);
         if (!item) return fallback;
         double value = fallback;
-        switch (plist_get_node_type(item)) {
-            case PLIST_REAL:
-                plist_get_real_val(item, &value);
-                break;
-            case PLIST_UINT: {
-                uint64_t raw = 0;
-                plist_get_uint_val(item, &raw);
-                // Negative integers are kept as their two's complement.
-                value = static_cast<double>(static_cast<int64_t>(raw));
-                break;
-            }
-            case PLIST_BOOLEAN: {
-                uint8_t b = 0;
-                plist_get_bool_val(item, &b);
-                value = b ? 1 : 0;
-                break;
-            }
-            case PLIST_STRING: {
-                const char* text = plist_get_string_ptr(item, nullptr);
-                char* end = nullptr;
-                value = text ? std::strtod(text, &end) : fallback;
-                if (!text || end == text) value = fallback;
-                break;
-            }
-            default:
-                return fallback;
+        if (item->isNumber() || item->isBool()) {
+            value = item->toDouble(fallback);
+        } else if (item->isString()) {
+            const char* text = item->asString().c_str();
+            char* end = nullptr;
+            value = std::strtod(text, &end);
+            if (end == text) value = fallback;
         }
         if (!std::isfinite(value) || std::fabs(value) > 1e30) return fallback;
         return static_cast<float>(value);
@@ -74,13 +44,7 @@ public:
         return has(key) ? number(key, fallback) : number(alternative, fallback);
     }
 
-    std::string text(const char* key) const {
-        plist_t item = plist_dict_get_item(dict_, key);
-        if (!item || plist_get_node_type(item) != PLIST_STRING) return {};
-        uint64_t length = 0;
-        const char* value = plist_get_string_ptr(item, &length);
-        return value ? std::string(value, static_cast<std::size_t>(length)) : std::string();
-    }
+    std::string text(const char* key) const { return dict_.get(key).asString(); }
 
     Spread spread(const char* key, const char* varianceKey) const {
         return {number(key), number(varianceKey)};
@@ -101,40 +65,29 @@ public:
         return c;
     }
 
-private:
-    plist_t dict_;
+  private:
+    const Value& dict_;
 };
 
 }  // namespace
 
 bool ParticleDescription::load(const std::string& contentName, ParticleDescription& out,
                                std::string& error) {
-    std::ifstream in(Paths::contentPath(contentName), std::ios::binary);
-    if (!in) {
-        error = "the file is missing";
-        return false;
-    }
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return parse(bytes, out, error);
+    return read(PropertyList::readPath(Paths::contentPath(contentName), true), out, error);
 }
 
 bool ParticleDescription::parse(const std::string& bytes, ParticleDescription& out,
                                 std::string& error) {
-    if (bytes.empty() || bytes.size() > std::numeric_limits<uint32_t>::max()) {
-        error = bytes.empty() ? "the file is empty" : "the file is too large";
+    return read(PropertyList::parse(bytes.data(), bytes.size(), true), out, error);
+}
+
+bool ParticleDescription::read(const PropertyList::Result& list, ParticleDescription& out,
+                               std::string& error) {
+    if (!list.ok()) {
+        error = list.status == PropertyList::Status::Missing ? "the file is missing" : list.reason;
         return false;
     }
-    PlistOwner root;
-    plist_from_memory(bytes.data(), static_cast<uint32_t>(bytes.size()), &root.node);
-    if (!root.node) {
-        error = "it is not a property list";
-        return false;
-    }
-    if (plist_get_node_type(root.node) != PLIST_DICT) {
-        error = "its root is not a dictionary";
-        return false;
-    }
-    const Fields f(root.node);
+    const Fields f(list.value);
     ParticleDescription d;
     d.duration = f.number("duration", -1);
     const float max = f.number("maxParticles");
@@ -151,8 +104,7 @@ bool ParticleDescription::parse(const std::string& bytes, ParticleDescription& o
         Point(f.number("sourcePositionVariancex"), f.number("sourcePositionVariancey"));
     d.startSize = f.spread("startParticleSize", "startParticleSizeVariance");
     d.finishSize.base = f.number("finishParticleSize", -1);
-    d.finishSize.variance =
-        f.number("finishParticleSizeVariance", "FinishParticleSizeVariance", 0);
+    d.finishSize.variance = f.number("finishParticleSizeVariance", "FinishParticleSizeVariance", 0);
     d.finishSizeIsStart = d.finishSize.base == -1;
     d.startColor = f.color("startColor");
     d.finishColor = f.color("finishColor");

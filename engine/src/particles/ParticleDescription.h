@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kestrel/Geometry.h"
+#include "kestrel/PropertyList.h"
 
 namespace kestrel::particles {
 
@@ -57,10 +58,13 @@ struct ParticleDescription {
 
     // Reads a property-list file of the content folder. False, with the reason
     // in `error`, when it is missing or is not a dictionary.
-    static bool load(const std::string& contentName, ParticleDescription& out,
-                     std::string& error);
+    static bool load(const std::string& contentName, ParticleDescription& out, std::string& error);
     // The same from the bytes of a property list (XML or binary).
     static bool parse(const std::string& bytes, ParticleDescription& out, std::string& error);
+
+  private:
+    static bool read(const PropertyList::Result& list, ParticleDescription& out,
+                     std::string& error);
 };
 
 }  // namespace kestrel::particles

@@ -10,7 +10,9 @@ constexpr float kDegrees = static_cast<float>(M_PI / 180.0);
 
 float clamp01(float v) { return std::min(1.0f, std::max(0.0f, v)); }
 
-Point linear(const AffineTransform& t, Point v) { return {t.a * v.x + t.c * v.y, t.b * v.x + t.d * v.y}; }
+Point linear(const AffineTransform& t, Point v) {
+    return {t.a * v.x + t.c * v.y, t.b * v.x + t.d * v.y};
+}
 
 }  // namespace
 
@@ -144,10 +146,10 @@ void ParticleEmitter::emit(const AffineTransform& toParticles) {
         // Radius mode places particles on their circle; the emission spread
         // only moves the circle's centre.
         p.origin = p.position;
-        p.position = p.origin + Point(p.basisA * -std::cos(angle) * p.radius +
-                                          p.basisC * -std::sin(angle) * p.radius,
-                                      p.basisB * -std::cos(angle) * p.radius +
-                                          p.basisD * -std::sin(angle) * p.radius);
+        p.position =
+            p.origin +
+            Point(p.basisA * -std::cos(angle) * p.radius + p.basisC * -std::sin(angle) * p.radius,
+                  p.basisB * -std::cos(angle) * p.radius + p.basisD * -std::sin(angle) * p.radius);
     }
     particles_.push_back(p);
 }
@@ -160,8 +162,8 @@ void ParticleEmitter::advance(Particle& p, float dt) const {
         const float length = std::hypot(radial.x, radial.y);
         radial = length > 0 ? radial * (1.0f / length) : Point();
         const Point tangential(-radial.y, radial.x);
-        const Point acceleration = radial * p.radialAcceleration +
-                                   tangential * p.tangentialAcceleration + p.gravity;
+        const Point acceleration =
+            radial * p.radialAcceleration + tangential * p.tangentialAcceleration + p.gravity;
         p.velocity = p.velocity + acceleration * dt;
         p.position = p.position + p.velocity * dt;
     } else {

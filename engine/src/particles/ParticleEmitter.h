@@ -30,7 +30,7 @@ struct Particle {
 // owner hands in the transform from the system's own space to the space its
 // particles live in.
 class ParticleEmitter {
-public:
+  public:
     void setDescription(const ParticleDescription& description);
     const ParticleDescription& description() const { return description_; }
     void seed(uint64_t seed);
@@ -46,7 +46,7 @@ public:
     float emissionRate() const { return rate_; }
     const std::vector<Particle>& particles() const { return particles_; }
 
-private:
+  private:
     float unit();  // [-1, 1]
     uint32_t next();
     void emit(const AffineTransform& toParticles);

@@ -31,7 +31,7 @@ struct Track {
 // the entry before it has played its animation's length once (looping or
 // not) plus its delay; on an empty track it starts at once.
 class AnimationState {
-public:
+  public:
     void setAnimation(int track, const Animation& animation, bool loop);
     void addAnimation(int track, const Animation& animation, bool loop, float delay);
     void clearTrack(int track);
@@ -44,7 +44,7 @@ public:
     // Nothing when the track does not exist.
     const Track* track(int index) const;
 
-private:
+  private:
     std::map<int, Track> tracks_;
 };
 

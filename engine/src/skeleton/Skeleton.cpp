@@ -24,8 +24,7 @@ int keyBefore(const std::vector<Key>& keys, float time) {
 // Where `time` lies between key i and the next, 0..1; keys before the first
 // hold the first, keys after the last hold the last.
 template <class Key>
-void between(const std::vector<Key>& keys, float time, std::size_t& i, std::size_t& j,
-             float& t) {
+void between(const std::vector<Key>& keys, float time, std::size_t& i, std::size_t& j, float& t) {
     const int k = keyBefore(keys, time);
     if (k < 0) {
         i = j = 0;

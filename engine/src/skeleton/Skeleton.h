@@ -27,7 +27,7 @@ struct Slot {
 // The pose of one skeleton: every bone's local values and world transform
 // and what each slot shows.
 class Skeleton {
-public:
+  public:
     explicit Skeleton(std::shared_ptr<const SkeletonData> data);
 
     void setToSetupPose();
@@ -43,7 +43,7 @@ public:
     const std::vector<Bone>& bones() const { return bones_; }
     const std::vector<Slot>& slots() const { return slots_; }
 
-private:
+  private:
     std::shared_ptr<const SkeletonData> data_;
     std::vector<Bone> bones_;
     std::vector<Slot> slots_;

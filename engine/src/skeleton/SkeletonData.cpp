@@ -101,14 +101,13 @@ const Json* defaultSkin(const Json& root) {
 }
 
 class Reader {
-public:
+  public:
     Reader(float scale, const std::string& file) : scale_(scale), file_(file) {}
 
     bool read(const Json& root, SkeletonData& d, std::string& error) {
         if (!root.is_object()) return fail(error, "its root is not an object");
         const Json* bones = member(root, "bones");
-        if (!bones || !bones->is_array() || bones->empty())
-            return fail(error, "it has no bones");
+        if (!bones || !bones->is_array() || bones->empty()) return fail(error, "it has no bones");
         for (const Json& b : *bones) {
             BoneData bone;
             bone.name = text(b, "name");
@@ -119,8 +118,8 @@ public:
             if (!parent.empty()) {
                 bone.parent = d.findBone(parent);
                 if (bone.parent < 0)
-                    return fail(error, "the parent \"" + parent + "\" of the bone \"" +
-                                           bone.name + "\" is not defined before it");
+                    return fail(error, "the parent \"" + parent + "\" of the bone \"" + bone.name +
+                                           "\" is not defined before it");
             }
             bone.length = number(b, "length", 0) * scale_;
             bone.x = number(b, "x", 0) * scale_;
@@ -166,7 +165,7 @@ public:
         return true;
     }
 
-private:
+  private:
     bool fail(std::string& error, const std::string& reason) {
         error = reason;
         return false;
@@ -249,8 +248,8 @@ private:
                     t.slot = index;
                     for (const Json& k : *keys) {
                         if (!k.is_object()) continue;
-                        t.keys.push_back({number(k, "time", 0), color(k, "color", Tint()),
-                                          stepped(k)});
+                        t.keys.push_back(
+                            {number(k, "time", 0), color(k, "color", Tint()), stepped(k)});
                     }
                     sortKeys(t.keys);
                     if (!t.keys.empty()) animation.colors.push_back(std::move(t));

@@ -90,7 +90,7 @@ struct Animation {
 // The set-up pose, the default skin's region attachments and the animations
 // of a skeleton file (JSON).
 class SkeletonData {
-public:
+  public:
     // False, with the reason in `error`, when the text is not a skeleton:
     // broken JSON, no bones, a parent or slot bone that does not exist.
     // Timelines naming unknown bones or slots are dropped with a log line.

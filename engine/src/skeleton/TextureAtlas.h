@@ -31,7 +31,7 @@ struct AtlasRegion {
 // A text atlas: pages, each a picture name with a few header lines, and the
 // regions packed on them.
 class TextureAtlas {
-public:
+  public:
     // False, with the reason in `error`, when there is no page, a region comes
     // before any page, or a number cannot be read.
     static bool parse(const std::string& text, TextureAtlas& out, std::string& error);
