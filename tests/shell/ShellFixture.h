@@ -1,0 +1,69 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "kestrel/AudioEngine.h"
+#include "kestrel/JavaBridge.h"
+#include "kestrel/Layer.h"
+#include "kestrel/Touch.h"
+
+// The engine fixture with the game's services quiet and recording: the audio
+// model advancing with the clock, the host stand-in cleared.
+class ShellFixture : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        kestrel::AudioEngine::shared().reset();
+        kestrel::HostStandIn::instance().reset();
+        audioService_ = kestrel::Director::shared().addFrameService(
+            [](float dt) { kestrel::AudioEngine::shared().advance(dt); });
+    }
+    void TearDown() override {
+        kestrel::Director::shared().removeFrameService(audioService_);
+        EngineFixture::TearDown();
+        kestrel::AudioEngine::shared().reset();
+        kestrel::HostStandIn::instance().reset();
+    }
+
+    static std::vector<kestrel::AudioEngine::Event> audioEvents(
+        kestrel::AudioEngine::Event::Kind kind) {
+        std::vector<kestrel::AudioEngine::Event> found;
+        for (const auto& e : kestrel::AudioEngine::shared().events())
+            if (e.kind == kind) found.push_back(e);
+        return found;
+    }
+    static std::vector<std::string> effectsPlayed() {
+        std::vector<std::string> files;
+        for (const auto& e : audioEvents(kestrel::AudioEngine::Event::Kind::EffectPlay))
+            files.push_back(e.file);
+        return files;
+    }
+
+  private:
+    int audioService_ = 0;
+};
+
+// A scene layer as the mini-games have one: it takes touches through the
+// standard delivery, after every targeted delegate, and lets a test act there.
+class ProbeLayer : public kestrel::Layer {
+  public:
+    static ProbeLayer* create() {
+        auto* layer = new ProbeLayer();
+        layer->init();
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    std::function<void(const kestrel::TouchSet&)> onBegan;
+    int timerCalls = 0;
+    void tickTimer(float) { ++timerCalls; }
+    void touchesBegan(const kestrel::TouchSet& touches) override {
+        if (onBegan) onBegan(touches);
+    }
+
+  protected:
+    ProbeLayer() = default;
+};
