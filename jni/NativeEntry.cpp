@@ -1,0 +1,62 @@
+#include "NativeEntry.h"
+
+#include "kestrel/Application.h"
+#include "kestrel/AudioEngine.h"
+#include "kestrel/GraphicsView.h"
+#include "kestrel/HttpClient.h"
+#include "kestrel/JavaBridge.h"
+#include "kestrel/NotificationCenter.h"
+#include "shell/AnalyticsSettings.h"
+#include "shell/GameApp.h"
+
+using namespace kestrel;
+
+namespace {
+
+// The sound model and the HTTP completions follow the frame clock, after the
+// timers of each tick.
+void addFrameServices() {
+    Director& director = Director::shared();
+    director.addFrameService([](float dt) { AudioEngine::shared().advance(dt); });
+    director.addFrameService([](float) { HttpClient::getInstance()->dispatchCompletions(); });
+}
+
+}  // namespace
+
+jint NativeEntry::onLoad(JavaVM* vm) {
+    JavaBridge::setJavaVM(vm);
+    return JNI_VERSION_1_4;
+}
+
+void NativeEntry::init(int width, int height) {
+    Director& director = Director::shared();
+    if (!director.getGraphicsView()) {
+        GraphicsView::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
+        AnalyticsSettings::start();
+        addFrameServices();
+        new GameApp();  // the engine's application singleton refers to it from now on
+        Application::shared()->run();
+        return;
+    }
+    // The host recreated its graphics context; scenes, state and schedules
+    // are all still here.
+    GraphicsView::shared().recoverGraphicsState();
+    NotificationCenter::shared().post("event_come_to_foreground", nullptr);
+}
+
+void NativeEntry::render() { Director::shared().tick(); }
+
+void NativeEntry::touches(Director::TouchPhase phase,
+                          const std::vector<Director::TouchPoint>& points) {
+    Director::shared().handleTouches(phase, points);
+}
+
+void NativeEntry::backKey() { Director::shared().handleBackKey(); }
+
+void NativeEntry::pause() {
+    if (Application* app = Application::shared()) app->enterBackground();
+}
+
+void NativeEntry::resume() {
+    if (Application* app = Application::shared()) app->enterForeground();
+}

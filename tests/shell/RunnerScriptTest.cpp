@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include "EventFormat.h"
+#include "Script.h"
+
+namespace {
+
+using runner::Command;
+using Kind = Command::Kind;
+
+TEST(RunnerScript, ReadsEveryCommand) {
+    const runner::Script script = runner::parseScript(
+        "# a whole session\n"
+        "wait 1.5\n"
+        "frames 3   # three more\n"
+        "tap 398 177\n"
+        "down 10 20\n"
+        "move 11.5 -2 3\n"
+        "up 12 22 3\n"
+        "cancel 1 2 4\n"
+        "drag 100 200 300 400 0.5 2\n"
+        "\n"
+        "   back\n"
+        "background\n"
+        "foreground\n"
+        "reinit\n"
+        "call ScaleMyView 99\n"
+        "call saveShareCallback\n"
+        "call isAdColonyAdAvailable\n"
+        "call AdColonyVideoShown\n"
+        "shot splash\n"
+        "seed 42\n",
+        "session.txt");
+    ASSERT_TRUE(script.ok()) << script.error;
+    const Kind kinds[] = {Kind::Wait,
+                          Kind::Frames,
+                          Kind::Tap,
+                          Kind::Down,
+                          Kind::Move,
+                          Kind::Up,
+                          Kind::Cancel,
+                          Kind::Drag,
+                          Kind::Back,
+                          Kind::Background,
+                          Kind::Foreground,
+                          Kind::Reinit,
+                          Kind::ScaleMyView,
+                          Kind::SaveShareCallback,
+                          Kind::IsAdColonyAdAvailable,
+                          Kind::AdColonyVideoShown,
+                          Kind::Shot,
+                          Kind::Seed};
+    ASSERT_EQ(script.commands.size(), std::size(kinds));
+    for (std::size_t i = 0; i < std::size(kinds); ++i)
+        EXPECT_EQ(script.commands[i].kind, kinds[i]) << i;
+
+    const auto& c = script.commands;
+    EXPECT_EQ(c[0].line, 2);
+    EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
+    EXPECT_EQ(c[0].frames(), 90u);
+    EXPECT_EQ(c[1].count, 3u);
+    EXPECT_FLOAT_EQ(c[2].x, 398);
+    EXPECT_FLOAT_EQ(c[2].y, 177);
+    EXPECT_EQ(c[3].touchId, 0);
+    EXPECT_FLOAT_EQ(c[4].x, 11.5f);
+    EXPECT_FLOAT_EQ(c[4].y, -2);
+    EXPECT_EQ(c[4].touchId, 3);
+    EXPECT_EQ(c[6].touchId, 4);
+    EXPECT_FLOAT_EQ(c[7].x, 100);
+    EXPECT_FLOAT_EQ(c[7].y, 200);
+    EXPECT_FLOAT_EQ(c[7].x2, 300);
+    EXPECT_FLOAT_EQ(c[7].y2, 400);
+    EXPECT_EQ(c[7].frames(), 30u);
+    EXPECT_EQ(c[7].touchId, 2);
+    EXPECT_EQ(c[8].line, 11);
+    EXPECT_EQ(c[12].text, "99");
+    EXPECT_FALSE(c[12].nullText);
+    EXPECT_EQ(c[16].text, "splash");
+    EXPECT_EQ(c[17].count, 42u);
+}
+
+TEST(RunnerScript, TheHostsTextForTheBannerCallback) {
+    struct Case {
+        const char* line;
+        const char* text;
+        bool null;
+    };
+    const Case cases[] = {
+        {"call ScaleMyView 89", "89", false},
+        {"call ScaleMyView   12 px  ", "12 px", false},
+        {"call ScaleMyView abc # not a number", "abc", false},
+        {"call ScaleMyView \"\"", "", false},
+        {"call ScaleMyView \"  7\"", "  7", false},
+        {"call ScaleMyView \"a # b\"", "a # b", false},
+        {"call ScaleMyView \"say \\\"hi\\\"\"", "say \"hi\"", false},
+        {"call ScaleMyView \"null\"", "null", false},
+        {"call ScaleMyView null", "", true},
+    };
+    for (const Case& c : cases) {
+        const runner::Script script = runner::parseScript(c.line, "s");
+        ASSERT_TRUE(script.ok()) << c.line << ": " << script.error;
+        ASSERT_EQ(script.commands.size(), 1u);
+        EXPECT_EQ(script.commands[0].text, c.text) << c.line;
+        EXPECT_EQ(script.commands[0].nullText, c.null) << c.line;
+    }
+}
+
+TEST(RunnerScript, ErrorsNameTheLineAndNothingIsKept) {
+    struct Case {
+        const char* script;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3\n", "s.txt:2: unknown command 'jump'"},
+        {"wait\n", "s.txt:1: 'wait' is missing a number for S (seconds)"},
+        {"wait soon\n", "s.txt:1: 'wait' needs a number for S (seconds), not 'soon'"},
+        {"wait -1\n", "s.txt:1: 'wait' cannot go back in time (-1)"},
+        {"wait 1 2\n", "s.txt:1: 'wait' has too much after it ('2'); usage: wait S"},
+        {"frames\n", "s.txt:1: 'frames' is missing a number for N (frames)"},
+        {"frames 2.5\n", "s.txt:1: 'frames' needs a whole number for N (frames), not '2.5'"},
+        {"frames -3\n", "s.txt:1: 'frames' needs a whole number for N (frames), not '-3'"},
+        {"\n\ntap 10\n", "s.txt:3: 'tap' is missing a number for Y"},
+        {"tap x 10\n", "s.txt:1: 'tap' needs a number for X, not 'x'"},
+        {"tap 1 2 3\n", "s.txt:1: 'tap' has too much after it ('3'); usage: tap X Y"},
+        {"down 1 2 one\n", "s.txt:1: 'down' needs a whole number for ID (the touch id), not 'one'"},
+        {"up 1 2 -1\n", "s.txt:1: 'up' needs a whole number for ID (the touch id), not '-1'"},
+        {"move 1\n", "s.txt:1: 'move' is missing a number for Y"},
+        {"cancel\n", "s.txt:1: 'cancel' is missing a number for X"},
+        {"drag 1 2 3 4\n", "s.txt:1: 'drag' is missing a number for S (seconds)"},
+        {"drag 1 2 3\n", "s.txt:1: 'drag' is missing a number for Y2"},
+        {"back now\n", "s.txt:1: 'back' has too much after it ('now'); usage: back"},
+        {"seed\n", "s.txt:1: 'seed' is missing a number for N (the seed)"},
+        {"seed 0x10\n", "s.txt:1: 'seed' needs a whole number for N (the seed), not '0x10'"},
+        {"shot\n", "s.txt:1: 'shot' needs a NAME"},
+        {"shot ../x\n", "s.txt:1: 'shot' NAME must be a plain file name, not '../x'"},
+        {"call\n",
+         "s.txt:1: 'call' needs a callback: ScaleMyView, saveShareCallback, isAdColonyAdAvailable "
+         "or AdColonyVideoShown"},
+        {"call Foo\n",
+         "s.txt:1: unknown callback 'Foo' (ScaleMyView, saveShareCallback, isAdColonyAdAvailable, "
+         "AdColonyVideoShown)"},
+        {"call ScaleMyView\n",
+         "s.txt:1: 'call ScaleMyView' needs the host's text (\"\" for an empty one, null for "
+         "none)"},
+        {"call ScaleMyView \"12\n", "s.txt:1: 'call ScaleMyView' text has no closing '\"'"},
+        {"call ScaleMyView \"12\" 3\n",
+         "s.txt:1: 'call ScaleMyView' has something after its quoted text"},
+        {"call saveShareCallback now\n",
+         "s.txt:1: 'call' has too much after it ('now'); usage: call saveShareCallback"},
+        {"Wait 1\n", "s.txt:1: unknown command 'Wait'"},
+        {"wait inf\n", "s.txt:1: 'wait' needs a number for S (seconds), not 'inf'"},
+        {"wait 1e999\n", "s.txt:1: 'wait' needs a number for S (seconds), not '1e999'"},
+    };
+    for (const Case& c : cases) {
+        const runner::Script script = runner::parseScript(c.script, "s.txt");
+        EXPECT_EQ(script.error, c.error) << c.script;
+        EXPECT_TRUE(script.commands.empty()) << c.script;
+    }
+}
+
+TEST(RunnerScript, AnEmptyScriptIsGood) {
+    for (const char* text : {"", "\n\n", "# only a comment\n   \n"}) {
+        const runner::Script script = runner::parseScript(text, "s");
+        EXPECT_TRUE(script.ok()) << script.error;
+        EXPECT_TRUE(script.commands.empty());
+    }
+}
+
+TEST(RunnerScript, WaitsAreWholeFramesAtSixtyASecond) {
+    const runner::Script script =
+        runner::parseScript("wait 0\nwait 0.01\nwait 0.5\nwait 2\nwait 0.008\n", "s");
+    ASSERT_TRUE(script.ok());
+    EXPECT_EQ(script.commands[0].frames(), 0u);
+    EXPECT_EQ(script.commands[1].frames(), 1u);
+    EXPECT_EQ(script.commands[2].frames(), 30u);
+    EXPECT_EQ(script.commands[3].frames(), 120u);
+    EXPECT_EQ(script.commands[4].frames(), 0u);
+}
+
+TEST(RunnerOutput, EventLines) {
+    using runner::EventFormat;
+    const struct {
+        std::string got;
+        const char* expected;
+    } cases[] = {
+        {EventFormat::line(0, EventFormat::log("method called")), "0.000 log method called"},
+        {EventFormat::line(1.0 / 60, EventFormat::log("x")), "0.017 log x"},
+        {EventFormat::line(12.5, EventFormat::musicVolume(0.1)), "12.500 audio music volume 0.1"},
+        {EventFormat::hostCall("com/quillmoss/velvetine/velvetine", "call_multilang",
+                               {EventFormat::quoted("10")}),
+         "host com/quillmoss/velvetine/velvetine.call_multilang(\"10\")"},
+        {EventFormat::hostCall("org/kestrel/lib/KestrelActivity", "showInterstitialAd", {}),
+         "host org/kestrel/lib/KestrelActivity.showInterstitialAd()"},
+        {EventFormat::hostMissing("com/quillmoss/velvetine/velvetine", "hideMore",
+                                  "()Lcom/quillmoss/velvetine/velvetine;"),
+         "host-missing com/quillmoss/velvetine/velvetine.hideMore "
+         "()Lcom/quillmoss/velvetine/velvetine;"},
+        {EventFormat::quoted("a \"b\" \\"), "\"a \\\"b\\\" \\\\\""},
+        {EventFormat::musicPlay("Background_Sound.m4a", true),
+         "audio music play Background_Sound.m4a loop"},
+        {EventFormat::musicPlay("MUSIC.mp3", false), "audio music play MUSIC.mp3 once"},
+        {EventFormat::musicPause(), "audio music pause"},
+        {EventFormat::musicResume(), "audio music resume"},
+        {EventFormat::effectPlay("particle.mp3", false, 7),
+         "audio effect play particle.mp3 once #7"},
+        {EventFormat::effectPlay("sewing machine tap.mp3", true, 1),
+         "audio effect play sewing machine tap.mp3 loop #1"},
+        {EventFormat::effectStop(7), "audio effect stop #7"},
+        {EventFormat::effectStopAll(), "audio effect stop-all"},
+        {EventFormat::effectVolume(0), "audio effect volume 0"},
+        {EventFormat::effectVolume(1), "audio effect volume 1"},
+        {EventFormat::httpGet("http://h/collect?v=1"), "http GET http://h/collect?v=1"},
+        {EventFormat::sceneEnter("SplashActivity"), "scene enter SplashActivity"},
+        {EventFormat::sceneExit("SplashActivity"), "scene exit SplashActivity"},
+        {EventFormat::defaultsFloat("Scale_Ratio", 1.0), "defaults Scale_Ratio=1"},
+        {EventFormat::defaultsFloat("Scale_Ratio", 1.01f), "defaults Scale_Ratio=1.01"},
+        {EventFormat::defaultsBool("Ad_Gravity_Bottom", true), "defaults Ad_Gravity_Bottom=true"},
+        {EventFormat::defaultsBool("isAdColonyAdAvailable", false),
+         "defaults isAdColonyAdAvailable=false"},
+        {EventFormat::defaultsInt("MyMultiLanguageID", 4), "defaults MyMultiLanguageID=4"},
+        {EventFormat::box("AdColony ad Available", "AdColony ad Available"),
+         "box AdColony ad Available | AdColony ad Available"},
+        {EventFormat::file("Image_Save.png"), "file Image_Save.png"},
+        {EventFormat::note("event_come_to_foreground"), "note event_come_to_foreground"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+}
+
+}  // namespace

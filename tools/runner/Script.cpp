@@ -1,0 +1,291 @@
+#include "Script.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+namespace runner {
+namespace {
+
+using Kind = Command::Kind;
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// The line without its comment; a '#' inside double quotes is text.
+std::string withoutComment(const std::string& line) {
+    bool quoted = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (quoted && c == '\\' && i + 1 < line.size()) {
+            ++i;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (c == '#' && !quoted) {
+            return line.substr(0, i);
+        }
+    }
+    return line;
+}
+
+std::string trimmed(const std::string& text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && isBlank(text[begin])) ++begin;
+    while (end > begin && isBlank(text[end - 1])) --end;
+    return text.substr(begin, end - begin);
+}
+
+std::vector<std::string> words(const std::string& text) {
+    std::vector<std::string> out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isBlank(text[i])) ++i;
+        std::size_t j = i;
+        while (j < text.size() && !isBlank(text[j])) ++j;
+        if (j > i) out.push_back(text.substr(i, j - i));
+        i = j;
+    }
+    return out;
+}
+
+// What is left of the line after the first `count` words.
+std::string restAfterWords(const std::string& text, int count) {
+    std::size_t i = 0;
+    for (int n = 0; n < count; ++n) {
+        while (i < text.size() && isBlank(text[i])) ++i;
+        while (i < text.size() && !isBlank(text[i])) ++i;
+    }
+    return trimmed(text.substr(i));
+}
+
+bool readDecimal(const std::string& word, double* out) {
+    if (word.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(word.c_str(), &end);
+    if (*end != '\0' || errno == ERANGE || !std::isfinite(value)) return false;
+    // strtod also takes hexadecimal and "inf"; a script only has plain decimals.
+    for (char c : word)
+        if (!((c >= '0' && c <= '9') || c == '.' || c == '-' || c == '+' || c == 'e' || c == 'E'))
+            return false;
+    *out = value;
+    return true;
+}
+
+bool readWhole(const std::string& word, uint64_t* out) {
+    if (word.empty() || word.size() > 19) return false;
+    uint64_t value = 0;
+    for (char c : word) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    *out = value;
+    return true;
+}
+
+class LineReader {
+  public:
+    LineReader(const std::string& sourceName, int line, std::vector<std::string> words)
+        : sourceName_(sourceName), line_(line), words_(std::move(words)) {}
+
+    const std::string& command() const { return words_[0]; }
+    std::size_t argumentCount() const { return words_.size() - 1; }
+    bool failed() const { return !error_.empty(); }
+    const std::string& error() const { return error_; }
+
+    void fail(const std::string& what) {
+        if (error_.empty()) error_ = sourceName_ + ":" + std::to_string(line_) + ": " + what;
+    }
+
+    // Argument i (1-based) as a decimal; `what` names it in the message.
+    double decimal(std::size_t i, const char* what) {
+        double value = 0;
+        if (i > argumentCount())
+            fail("'" + command() + "' is missing a number for " + what);
+        else if (!readDecimal(words_[i], &value))
+            fail("'" + command() + "' needs a number for " + what + ", not '" + words_[i] + "'");
+        return value;
+    }
+    uint64_t whole(std::size_t i, const char* what) {
+        uint64_t value = 0;
+        if (i > argumentCount())
+            fail("'" + command() + "' is missing a number for " + what);
+        else if (!readWhole(words_[i], &value))
+            fail("'" + command() + "' needs a whole number for " + what + ", not '" + words_[i] +
+                 "'");
+        return value;
+    }
+    double seconds(std::size_t i) {
+        const double value = decimal(i, "S (seconds)");
+        if (!failed() && value < 0)
+            fail("'" + command() + "' cannot go back in time (" + words_[i] + ")");
+        return value;
+    }
+    int touchId(std::size_t i) {
+        if (i > argumentCount()) return 0;
+        const uint64_t value = whole(i, "ID (the touch id)");
+        if (!failed() && value > static_cast<uint64_t>(INT_MAX))
+            fail("'" + command() + "' touch id " + words_[i] + " is too large");
+        return static_cast<int>(value);
+    }
+    void noMoreThan(std::size_t count, const std::string& usage) {
+        if (argumentCount() > count)
+            fail("'" + command() + "' has too much after it ('" + words_[count + 1] +
+                 "'); usage: " + usage);
+    }
+
+  private:
+    std::string sourceName_;
+    int line_;
+    std::vector<std::string> words_;
+    std::string error_;
+};
+
+bool readHostText(const std::string& rest, Command* command, LineReader* reader) {
+    if (rest.empty()) {
+        reader->fail(
+            "'call ScaleMyView' needs the host's text (\"\" for an empty one, null for none)");
+        return false;
+    }
+    if (rest == "null") {
+        command->nullText = true;
+        return true;
+    }
+    if (rest.front() != '"') {
+        command->text = rest;
+        return true;
+    }
+    std::string text;
+    std::size_t i = 1;
+    for (; i < rest.size() && rest[i] != '"'; ++i) {
+        if (rest[i] == '\\' && i + 1 < rest.size()) ++i;
+        text += rest[i];
+    }
+    if (i >= rest.size()) {
+        reader->fail("'call ScaleMyView' text has no closing '\"'");
+        return false;
+    }
+    if (!trimmed(rest.substr(i + 1)).empty()) {
+        reader->fail("'call ScaleMyView' has something after its quoted text");
+        return false;
+    }
+    command->text = text;
+    return true;
+}
+
+void readPoint(LineReader& r, Command* c, bool twoPoints) {
+    c->x = static_cast<float>(r.decimal(1, twoPoints ? "X1" : "X"));
+    c->y = static_cast<float>(r.decimal(2, twoPoints ? "Y1" : "Y"));
+    if (twoPoints) {
+        c->x2 = static_cast<float>(r.decimal(3, "X2"));
+        c->y2 = static_cast<float>(r.decimal(4, "Y2"));
+    }
+}
+
+void parseLine(LineReader& r, const std::string& body, Command* c) {
+    const std::string& name = r.command();
+    static const std::map<std::string, Kind> simple = {
+        {"back", Kind::Back},
+        {"background", Kind::Background},
+        {"foreground", Kind::Foreground},
+        {"reinit", Kind::Reinit},
+    };
+    static const std::map<std::string, Kind> touches = {
+        {"down", Kind::Down}, {"move", Kind::Move}, {"up", Kind::Up}, {"cancel", Kind::Cancel}};
+    static const std::map<std::string, Kind> calls = {
+        {"saveShareCallback", Kind::SaveShareCallback},
+        {"isAdColonyAdAvailable", Kind::IsAdColonyAdAvailable},
+        {"AdColonyVideoShown", Kind::AdColonyVideoShown},
+    };
+
+    if (auto it = simple.find(name); it != simple.end()) {
+        c->kind = it->second;
+        r.noMoreThan(0, name);
+    } else if (name == "wait") {
+        c->kind = Kind::Wait;
+        c->seconds = r.seconds(1);
+        r.noMoreThan(1, "wait S");
+    } else if (name == "frames") {
+        c->kind = Kind::Frames;
+        c->count = r.whole(1, "N (frames)");
+        r.noMoreThan(1, "frames N");
+    } else if (name == "tap") {
+        c->kind = Kind::Tap;
+        readPoint(r, c, false);
+        r.noMoreThan(2, "tap X Y");
+    } else if (auto t = touches.find(name); t != touches.end()) {
+        c->kind = t->second;
+        readPoint(r, c, false);
+        c->touchId = r.touchId(3);
+        r.noMoreThan(3, name + " X Y [ID]");
+    } else if (name == "drag") {
+        c->kind = Kind::Drag;
+        readPoint(r, c, true);
+        c->seconds = r.seconds(5);
+        c->touchId = r.touchId(6);
+        r.noMoreThan(6, "drag X1 Y1 X2 Y2 S [ID]");
+    } else if (name == "seed") {
+        c->kind = Kind::Seed;
+        c->count = r.whole(1, "N (the seed)");
+        r.noMoreThan(1, "seed N");
+    } else if (name == "shot") {
+        c->kind = Kind::Shot;
+        if (r.argumentCount() == 0) return r.fail("'shot' needs a NAME");
+        c->text = restAfterWords(body, 1);
+        if (c->text.find('/') != std::string::npos || c->text == "." || c->text == "..")
+            r.fail("'shot' NAME must be a plain file name, not '" + c->text + "'");
+    } else if (name == "call") {
+        if (r.argumentCount() == 0)
+            return r.fail(
+                "'call' needs a callback: ScaleMyView, saveShareCallback, isAdColonyAdAvailable "
+                "or AdColonyVideoShown");
+        const std::string callback = words(body)[1];
+        if (callback == "ScaleMyView") {
+            c->kind = Kind::ScaleMyView;
+            readHostText(restAfterWords(body, 2), c, &r);
+        } else if (auto k = calls.find(callback); k != calls.end()) {
+            c->kind = k->second;
+            r.noMoreThan(1, "call " + callback);
+        } else {
+            r.fail("unknown callback '" + callback +
+                   "' (ScaleMyView, saveShareCallback, isAdColonyAdAvailable, AdColonyVideoShown)");
+        }
+    } else {
+        r.fail("unknown command '" + name + "'");
+    }
+}
+
+}  // namespace
+
+uint64_t Command::frames() const {
+    const double n = std::nearbyint(seconds * 60.0);
+    return n <= 0 ? 0 : static_cast<uint64_t>(n);
+}
+
+Script parseScript(const std::string& source, const std::string& sourceName) {
+    Script script;
+    std::size_t begin = 0;
+    int lineNumber = 0;
+    while (begin <= source.size()) {
+        std::size_t end = source.find('\n', begin);
+        if (end == std::string::npos) end = source.size();
+        ++lineNumber;
+        const std::string body = trimmed(withoutComment(source.substr(begin, end - begin)));
+        begin = end + 1;
+        if (body.empty()) continue;
+        LineReader reader(sourceName, lineNumber, words(body));
+        Command command;
+        command.line = lineNumber;
+        parseLine(reader, body, &command);
+        if (reader.failed()) {
+            script.commands.clear();
+            script.error = reader.error();
+            return script;
+        }
+        script.commands.push_back(command);
+    }
+    return script;
+}
+
+}  // namespace runner
