@@ -34,8 +34,8 @@ class HooksTest : public actiontest::ActionFixture {
 
 TEST_F(HooksTest, StartRunsAtOnceAndStopWhenTheDurationIsOver) {
     Node* node = addNode();
-    RecordingAction* sound = rec("voice", 1.0f);
-    node->runAction(sound);
+    RefPtr<RecordingAction> sound(rec("voice", 1.0f));
+    node->runAction(sound.get());
     EXPECT_EQ(hooks_, Hooks{"voice start"});
     EXPECT_EQ(sound->updates(), 0);
     EXPECT_EQ(framesUntilHook(100), 60);

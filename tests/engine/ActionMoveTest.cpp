@@ -3,10 +3,7 @@
 #include <cmath>
 
 #include "ActionTestSupport.h"
-#include "kestrel/EaseActions.h"
-#include "kestrel/MoveActions.h"
-#include "kestrel/ScaleTo.h"
-#include "kestrel/Sequence.h"
+#include "kestrel/Actions.h"
 
 using namespace kestrel;
 
@@ -82,6 +79,17 @@ TEST_F(MoveTest, EasedMovesEndExactlyOnTheirTarget) {
             EXPECT_EQ(node->getPosition(), to);
         }
     }
+}
+
+TEST_F(MoveTest, AnEasedSequenceRunsEveryStepToItsEnd) {
+    Node* node = addNode(Point(0, 0));
+    node->runAction(EaseBounce::create(Sequence::create(MoveTo::create(0.25f, Point(10, 0)),
+                                                        MoveTo::create(0.25f, Point(10, 20)))));
+    frames(15);
+    EXPECT_EQ(node->getPosition(), Point(10, 0));
+    frames(15);
+    EXPECT_EQ(node->getPosition(), Point(10, 20));
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
 TEST_F(MoveTest, BackOutOvershootsThenRestsOnTheTarget) {
