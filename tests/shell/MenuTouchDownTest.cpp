@@ -35,8 +35,8 @@ class MenuTouchDownTest : public ShellFixture {
         taps->release();  // the RefPtr holds it
         first = MenuItemImage::create("menu_Setting.png", "share_Setting.png", taps.get(),
                                       menuSelector(&Taps::tapped));
-        second = MenuItemImage::create("menu_Setting.png", "", taps.get(),
-                                       menuSelector(&Taps::tapped));
+        second =
+            MenuItemImage::create("menu_Setting.png", "", taps.get(), menuSelector(&Taps::tapped));
         first->setTag(1001);
         second->setTag(1002);
         first->setPosition(0, 0);

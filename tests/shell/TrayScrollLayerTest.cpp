@@ -97,12 +97,9 @@ struct SwipeCase {
 
 TEST_F(TrayScrollLayerTest, ASwipeTurnsAPageOnlyBeyondASixthOfThePageWidth) {
     const SwipeCase cases[] = {
-        {"127 left springs back", 1, -127, 1},
-        {"128 left turns", 1, -128, 2},
-        {"127 right springs back", 2, 127, 2},
-        {"128 right turns back", 2, 128, 1},
-        {"no page before the first", 1, 300, 1},
-        {"no page after the last", 5, -300, 5},
+        {"127 left springs back", 1, -127, 1},       {"128 left turns", 1, -128, 2},
+        {"127 right springs back", 2, 127, 2},       {"128 right turns back", 2, 128, 1},
+        {"no page before the first", 1, 300, 1},     {"no page after the last", 5, -300, 5},
         {"a long swipe turns one page", 2, -700, 3},
     };
     for (const SwipeCase& c : cases) {
