@@ -46,7 +46,7 @@ class MenuTouchDownTest : public ShellFixture {
         Layer* page = Layer::create();
         page->addChild(menu, 3);
         tray = TrayScrollLayer::create({page}, 1, Rect(0, 0, 768, 1024));
-        ProbeLayer* sceneLayer = ProbeLayer::create();
+        MiniGameLayer* sceneLayer = MiniGameLayer::create();
         sceneLayer->addChild(tray, 2);
         runLayer(sceneLayer);
         advanceSeconds(1.6);

@@ -34,7 +34,7 @@ const float kShareX = static_cast<float>(60.0 + 110.0 * 2.715);
 
 class SettingPanelTest : public ShellFixture {
   protected:
-    ProbeLayer* game = nullptr;  // the mini-game's layer
+    MiniGameLayer* game = nullptr;  // the mini-game's layer
     SettingPanel* panel = nullptr;
 
     void SetUp() override {
@@ -44,7 +44,7 @@ class SettingPanelTest : public ShellFixture {
         ValueForButtonTOuch = true;
     }
     void build(int z = 20) {
-        game = ProbeLayer::create();
+        game = MiniGameLayer::create();
         panel = SettingPanel::create();
         ASSERT_NE(panel, nullptr);
         game->addChild(panel, z);
@@ -188,7 +188,7 @@ TEST_F(SettingPanelTest, OpeningFromOutsideWorksLikeTheGear) {
 
 TEST_F(SettingPanelTest, HomeStopsEverySoundAndTheGamesTimersThenFadesToTheChooser) {
     build();
-    game->schedule(timerSelector(&ProbeLayer::tickTimer), 0.1f);
+    game->schedule(timerSelector(&MiniGameLayer::tickTimer), 0.1f);
     game->scheduleUpdate();
     const auto loop = AudioEngine::shared().playEffect("Spa_shower.mp3", true);
     openAndWait();

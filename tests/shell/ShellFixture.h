@@ -42,10 +42,10 @@ class ShellFixture : public EngineFixture {
 
 // A scene layer as the mini-games have one: it takes touches through the
 // standard delivery, after every targeted delegate, and lets a test act there.
-class ProbeLayer : public kestrel::Layer {
+class MiniGameLayer : public kestrel::Layer {
   public:
-    static ProbeLayer* create() {
-        auto* layer = new ProbeLayer();
+    static MiniGameLayer* create() {
+        auto* layer = new MiniGameLayer();
         layer->init();
         layer->setTouchEnabled(true);
         layer->autorelease();
@@ -59,5 +59,5 @@ class ProbeLayer : public kestrel::Layer {
     }
 
   protected:
-    ProbeLayer() = default;
+    MiniGameLayer() = default;
 };
