@@ -1,7 +1,9 @@
 #include "shell/TrayScrollLayer.h"
 
+#include "kestrel/Array.h"
 #include "kestrel/Director.h"
 #include "kestrel/EaseActions.h"
+#include "kestrel/Log.h"
 #include "kestrel/MoveActions.h"
 #include "kestrel/TouchDispatcher.h"
 #include "shell/GameState.h"
@@ -23,6 +25,18 @@ TrayScrollLayer* TrayScrollLayer::create(const std::vector<Node*>& pages, int ma
     }
     layer->autorelease();
     return layer;
+}
+
+TrayScrollLayer* TrayScrollLayer::create(const Array* pages, int margin, const Rect& touchRect) {
+    std::vector<Node*> list;
+    if (pages)
+        for (Ref* object : *pages) {
+            if (auto* node = dynamic_cast<Node*>(object))
+                list.push_back(node);
+            else
+                KLOG("TrayScrollLayer: an object of the page array is not a node; skipped");
+        }
+    return create(list, margin, touchRect);
 }
 
 bool TrayScrollLayer::init(const std::vector<Node*>& pages, int margin, const Rect& touchRect) {

@@ -5,6 +5,10 @@
 #include "kestrel/Geometry.h"
 #include "kestrel/Layer.h"
 
+namespace kestrel {
+class Array;
+}
+
 // A row of pages side by side, one page width apart, that the player drags
 // sideways inside a touch rectangle of the parent. A swipe of more than a
 // sixth of the page width turns one page; a shorter one springs back. It
@@ -14,6 +18,9 @@ class TrayScrollLayer : public kestrel::Layer {
     // The pages become children in array order; the page width is the window
     // width less the margin. The rectangle is in the parent's space.
     static TrayScrollLayer* create(const std::vector<kestrel::Node*>& pages, int margin,
+                                   const kestrel::Rect& touchRect);
+    // The same from an engine array; objects that are not nodes are skipped.
+    static TrayScrollLayer* create(const kestrel::Array* pages, int margin,
                                    const kestrel::Rect& touchRect);
     bool init(const std::vector<kestrel::Node*>& pages, int margin, const kestrel::Rect& touchRect);
 

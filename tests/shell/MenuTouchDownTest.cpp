@@ -35,8 +35,8 @@ class MenuTouchDownTest : public ShellFixture {
         taps->release();  // the RefPtr holds it
         first = MenuItemImage::create("menu_Setting.png", "share_Setting.png", taps.get(),
                                       menuSelector(&Taps::tapped));
-        second = MenuItemImage::create("menu_Setting.png", "", taps.get(),
-                                       menuSelector(&Taps::tapped));
+        second =
+            MenuItemImage::create("menu_Setting.png", "", taps.get(), menuSelector(&Taps::tapped));
         first->setTag(1001);
         second->setTag(1002);
         first->setPosition(0, 0);
@@ -46,7 +46,7 @@ class MenuTouchDownTest : public ShellFixture {
         Layer* page = Layer::create();
         page->addChild(menu, 3);
         tray = TrayScrollLayer::create({page}, 1, Rect(0, 0, 768, 1024));
-        ProbeLayer* sceneLayer = ProbeLayer::create();
+        MiniGameLayer* sceneLayer = MiniGameLayer::create();
         sceneLayer->addChild(tray, 2);
         runLayer(sceneLayer);
         advanceSeconds(1.6);

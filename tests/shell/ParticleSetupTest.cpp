@@ -16,7 +16,7 @@ class ParticleSetupTest : public ShellFixture {
     ParticleSetup* particles = nullptr;
     void SetUp() override {
         ShellFixture::SetUp();
-        ProbeLayer* sceneLayer = ProbeLayer::create();
+        MiniGameLayer* sceneLayer = MiniGameLayer::create();
         particles = ParticleSetup::create();
         ASSERT_NE(particles, nullptr);
         sceneLayer->addChild(particles, 10);
@@ -55,6 +55,8 @@ TEST_F(ParticleSetupTest, AToolBurstComesAfterTheDelayAtThePointWithItsSound) {
     const auto shown = bursts();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->descriptionFile(), "Tool_Completion_Particle.plist");
+    EXPECT_TRUE(shown[0]->isLoaded());
+    EXPECT_TRUE(shown[0]->isActive());
     EXPECT_EQ(shown[0]->getPosition(), Point(200, 300));
     EXPECT_EQ(shown[0]->getZOrder(), 10000);
     EXPECT_EQ(shown[0]->getScaleX(), 1.0f);
@@ -69,6 +71,8 @@ TEST_F(ParticleSetupTest, APhaseBurstAlwaysShowsInTheMiddleAndCallsTheConclusion
     const auto shown = bursts();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0]->descriptionFile(), "PhaseCompleteParticle.plist");
+    EXPECT_TRUE(shown[0]->isLoaded());
+    EXPECT_TRUE(shown[0]->isActive());
     EXPECT_EQ(shown[0]->getPosition(), Point(384, 512));
     EXPECT_EQ(shown[0]->getZOrder(), 9990);
     const auto timers = timersOf(particles);

@@ -10,19 +10,16 @@
 #include "kestrel/Layer.h"
 #include "kestrel/Touch.h"
 
-// The engine fixture with the game's services quiet and recording: the audio
-// model advancing with the clock, the host stand-in cleared.
+// The engine fixture with the game's services fresh and recording: the audio
+// model (which the tick advances) and the host stand-in cleared.
 class ShellFixture : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
         kestrel::AudioEngine::shared().reset();
         kestrel::HostStandIn::instance().reset();
-        audioService_ = kestrel::Director::shared().addFrameService(
-            [](float dt) { kestrel::AudioEngine::shared().advance(dt); });
     }
     void TearDown() override {
-        kestrel::Director::shared().removeFrameService(audioService_);
         EngineFixture::TearDown();
         kestrel::AudioEngine::shared().reset();
         kestrel::HostStandIn::instance().reset();
@@ -41,17 +38,14 @@ class ShellFixture : public EngineFixture {
             files.push_back(e.file);
         return files;
     }
-
-  private:
-    int audioService_ = 0;
 };
 
 // A scene layer as the mini-games have one: it takes touches through the
 // standard delivery, after every targeted delegate, and lets a test act there.
-class ProbeLayer : public kestrel::Layer {
+class MiniGameLayer : public kestrel::Layer {
   public:
-    static ProbeLayer* create() {
-        auto* layer = new ProbeLayer();
+    static MiniGameLayer* create() {
+        auto* layer = new MiniGameLayer();
         layer->init();
         layer->setTouchEnabled(true);
         layer->autorelease();
@@ -65,5 +59,5 @@ class ProbeLayer : public kestrel::Layer {
     }
 
   protected:
-    ProbeLayer() = default;
+    MiniGameLayer() = default;
 };

@@ -135,8 +135,8 @@ TEST_F(SoundActionTest, ASoundShorterThanTheActionEndsByItselfAndTheStopIsHarmle
 
 TEST_F(SoundActionTest, AReversedOrClonedActionPlaysTheSameFileForTheSameTime) {
     RefPtr<SoundAction> original = SoundAction::create(kLongVoice, 1.5f);
-    for (RefPtr<SoundAction> copy : {RefPtr<SoundAction>(original->reverse()),
-                                     RefPtr<SoundAction>(original->clone())}) {
+    for (RefPtr<SoundAction> copy :
+         {RefPtr<SoundAction>(original->reverse()), RefPtr<SoundAction>(original->clone())}) {
         ASSERT_NE(copy, nullptr);
         EXPECT_NE(copy.get(), original.get());
         EXPECT_EQ(copy->getFileName(), kLongVoice);

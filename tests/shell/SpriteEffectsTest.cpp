@@ -32,8 +32,8 @@ TEST_F(SpriteEffectsTest, ShakingJellyRunsFiveAbsoluteScalesAndRestsAtOne) {
         float x, y;
     };
     // The end of each 0.3 s step.
-    const Step steps[] = {{18, 1.2f, 1.2f}, {18, 1.0f, 1.2f}, {18, 1.2f, 1.0f},
-                          {18, 1.0f, 1.2f}, {18, 1.0f, 1.0f}};
+    const Step steps[] = {
+        {18, 1.2f, 1.2f}, {18, 1.0f, 1.2f}, {18, 1.2f, 1.0f}, {18, 1.0f, 1.2f}, {18, 1.0f, 1.0f}};
     for (const Step& step : steps) {
         advanceFrames(step.frames);
         EXPECT_FLOAT_EQ(sprite->getScaleX(), step.x);

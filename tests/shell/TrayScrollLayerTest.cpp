@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "ShellFixture.h"
+#include "kestrel/Array.h"
 #include "kestrel/Layer.h"
 #include "kestrel/Scene.h"
 #include "shell/GameState.h"
@@ -18,12 +19,12 @@ constexpr int kMoveFrames = 20;
 
 class TrayScrollLayerTest : public ShellFixture {
   protected:
-    ProbeLayer* sceneLayer = nullptr;
+    MiniGameLayer* sceneLayer = nullptr;
     TrayScrollLayer* tray = nullptr;
 
     // The spa's tray: five pages, margin 1, the bottom band 275 high.
     void build(int pages = 5, Rect rect = Rect(0, 0, 768, 275)) {
-        sceneLayer = ProbeLayer::create();
+        sceneLayer = MiniGameLayer::create();
         std::vector<Node*> list;
         for (int i = 0; i < pages; ++i) list.push_back(Layer::create());
         tray = TrayScrollLayer::create(list, 1, rect);
@@ -97,12 +98,9 @@ struct SwipeCase {
 
 TEST_F(TrayScrollLayerTest, ASwipeTurnsAPageOnlyBeyondASixthOfThePageWidth) {
     const SwipeCase cases[] = {
-        {"127 left springs back", 1, -127, 1},
-        {"128 left turns", 1, -128, 2},
-        {"127 right springs back", 2, 127, 2},
-        {"128 right turns back", 2, 128, 1},
-        {"no page before the first", 1, 300, 1},
-        {"no page after the last", 5, -300, 5},
+        {"127 left springs back", 1, -127, 1},       {"128 left turns", 1, -128, 2},
+        {"127 right springs back", 2, 127, 2},       {"128 right turns back", 2, 128, 1},
+        {"no page before the first", 1, 300, 1},     {"no page after the last", 5, -300, 5},
         {"a long swipe turns one page", 2, -700, 3},
     };
     for (const SwipeCase& c : cases) {
@@ -260,6 +258,18 @@ TEST_F(TrayScrollLayerTest, TheMakeUpBarTurnsThroughItsThreePages) {
     // 250 high: a drag along y = 260 is outside and springs back.
     drag(20, 400, 260);
     EXPECT_EQ(tray->getCurrentPage(), 3);
+}
+
+TEST_F(TrayScrollLayerTest, PagesCanComeInAnEngineArray) {
+    Array* pages = Array::createWithCapacity(3);
+    pages->addObject(Layer::create());
+    pages->addObject(Array::create());  // not a page
+    pages->addObject(Layer::create());
+    TrayScrollLayer* fromArray = TrayScrollLayer::create(pages, 1, Rect(0, 0, 768, 250));
+    ASSERT_NE(fromArray, nullptr);
+    EXPECT_EQ(fromArray->getPageCount(), 2);
+    EXPECT_EQ(fromArray->getChildren()[1]->getPosition(), Point(767, 0));
+    EXPECT_TRUE(log().contains("not a node"));
 }
 
 }  // namespace
