@@ -126,11 +126,14 @@ MenuItemImage* LevelScreen::getLevelItem(int page) const {
     return levels_[page - 1];
 }
 
+// The chooser goes on running through the fade that takes it away, so this
+// may come after the way out was chosen: then the back key stays off (the
+// chosen scene comes), and the more-button is left alone, as the mini-game
+// has it hidden and the title shows it itself.
 void LevelScreen::FullAd(float) {
-    // Once a mini-game is chosen the back key stays off: the chosen game opens.
     if (!leaving_) setBackKeyEnabled(true);
     demoClass::ShowFullScreenAd();
-    demoClass::ZULPromotion_ShowMoreButton();
+    if (!leaving_) demoClass::ZULPromotion_ShowMoreButton();
 }
 
 void LevelScreen::ActionOnLevel(Ref* sender) {
