@@ -19,7 +19,7 @@ struct Touch;
 // and tags as the game uses them; timers and actions wait until the node is
 // on the stage (running) and pause when it leaves it.
 class Node : public Ref {
-public:
+  public:
     static constexpr int kNoTag = -1;
     static constexpr unsigned kRepeatForever = UINT_MAX - 1;
 
@@ -44,6 +44,7 @@ public:
     Node* getParent() const { return parent_; }
     // Puts the child last among the children of its new z.
     virtual void reorderChild(Node* child, int z);
+    bool isAncestorOf(const Node* node) const;
     int getZOrder() const { return z_; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
@@ -72,6 +73,8 @@ public:
     float getRotation() const { return rotation_; }
     virtual void setVisible(bool visible);
     bool isVisible() const { return visible_; }
+    // Visible itself and every ancestor up to the root.
+    bool isVisibleWithAncestors() const;
     // Opacity (0..255) and colour belong to the node alone; they do not pass
     // to its children.
     virtual void setOpacity(uint8_t opacity);
@@ -104,9 +107,13 @@ public:
     // Every timer of the node, the per-frame update included.
     void unscheduleAllSelectors();
     bool isScheduled(TimerSelector selector) const;
+    bool isUpdateScheduled() const;
 
     // --- actions ---
+    // The action's start hook runs now; its first step comes at the next tick
+    // that runs the node.
     Action* runAction(Action* action);
+    // Runs the stop hook of every running action.
     void stopAllActions();
     unsigned numberOfRunningActions() const;
 
@@ -123,11 +130,15 @@ public:
     // nodeToCanvas maps this node's space to canvas pixels (origin bottom left).
     virtual void visit(Canvas& canvas, const AffineTransform& parentToCanvas);
     virtual void draw(Canvas& canvas, const AffineTransform& nodeToCanvas);
+    // Called around the drawing of the node and its children; a clipping node
+    // pushes its clip in the first and pops it in the second.
+    virtual void beginClipping(Canvas& canvas, const AffineTransform& nodeToCanvas) {}
+    virtual void endClipping(Canvas& canvas) {}
 
     // A short name for dumps and the runner (the class's own name by default).
     virtual std::string describe() const;
 
-protected:
+  protected:
     Node();
     // Layers and scenes are placed by their lower-left corner; the anchor is
     // only the pivot of scale and rotation.
@@ -135,7 +146,7 @@ protected:
     bool positionIsCorner() const { return positionIsCorner_; }
     virtual void onChildrenOrderChanged() {}
 
-private:
+  private:
     void insertChild(Node* child, int z);
 
     std::vector<Node*> children_;

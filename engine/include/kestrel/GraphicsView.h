@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstddef>
+
+#include "kestrel/Geometry.h"
+
+namespace kestrel {
+
+// The surface the host draws into. It exists before the director is given it:
+// the host sets its frame size first, and the first native start-up tells
+// itself from later ones by whether the director has a view yet.
+class GraphicsView {
+  public:
+    enum class ResolutionPolicy { ExactFit };
+
+    static GraphicsView& shared();
+
+    // The surface in view pixels.
+    void setFrameSize(float width, float height);
+    Size getFrameSize() const { return frame_; }
+
+    // Exact fit stretches the whole design area over the surface; from then on
+    // the window size is the design size.
+    void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
+    bool hasDesignResolution() const { return hasDesign_; }
+    // The design size, or the frame size while none is set.
+    Size getDesignResolutionSize() const;
+
+    // View pixels (origin top left) to design units (origin bottom left), and back.
+    Point viewToDesign(const Point& viewPoint) const;
+    Point designToView(const Point& designPoint) const;
+    // Pixels per design unit on each axis.
+    float scaleX() const;
+    float scaleY() const;
+
+    // After the host recreated its graphics context: the caches of drawing
+    // state are rebuilt. Nothing is held on a GPU here, so this only counts.
+    void recoverGraphicsState();
+    std::size_t graphicsRecoveries() const { return recoveries_; }
+
+    // Back to a 768 x 1024 surface with no design resolution (tests).
+    void reset();
+
+    GraphicsView(const GraphicsView&) = delete;
+    GraphicsView& operator=(const GraphicsView&) = delete;
+
+  private:
+    GraphicsView() = default;
+    Size frame_{768, 1024};
+    Size design_{768, 1024};
+    bool hasDesign_ = false;
+    std::size_t recoveries_ = 0;
+};
+
+}  // namespace kestrel

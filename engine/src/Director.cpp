@@ -1,0 +1,221 @@
+#include "kestrel/Director.h"
+
+#include "kestrel/ActionManager.h"
+#include "kestrel/AutoreleasePool.h"
+#include "kestrel/GraphicsView.h"
+#include "kestrel/Log.h"
+#include "kestrel/Scene.h"
+#include "kestrel/Scheduler.h"
+#include "kestrel/TouchDispatcher.h"
+#include "kestrel/TransitionScene.h"
+
+namespace kestrel {
+
+Director& Director::shared() {
+    // Never destroyed: the scene it holds would outlive the other singletons.
+    static Director* instance = new Director();
+    return *instance;
+}
+
+Director::Director() = default;
+
+void Director::setGraphicsView(GraphicsView* view) { view_ = view; }
+
+Size Director::getWinSize() const { return GraphicsView::shared().getDesignResolutionSize(); }
+
+Point Director::convertToGL(const Point& viewPoint) const {
+    return GraphicsView::shared().viewToDesign(viewPoint);
+}
+
+Point Director::convertToUI(const Point& glPoint) const {
+    return GraphicsView::shared().designToView(glPoint);
+}
+
+void Director::setAnimationInterval(double seconds) {
+    if (!(seconds > 0)) {
+        KLOG("Director: frame interval %g refused", seconds);
+        return;
+    }
+    interval_ = seconds;
+}
+
+void Director::tick() {
+    if (!animating_ || inTick_) return;
+    inTick_ = true;
+    const float dt = static_cast<float>(interval_);
+    ++frames_;
+    time_ += interval_;
+    Scheduler& scheduler = Scheduler::shared();
+    scheduler.beginTick();
+    ActionManager::shared().update(dt);
+    scheduler.update(dt);
+    // Services added by a service wait for the next tick.
+    const std::size_t count = services_.size();
+    for (std::size_t i = 0; i < count && i < services_.size(); ++i) {
+        std::function<void(float)> run = services_[i].run;  // may remove itself
+        if (run) run(dt);
+    }
+    applySceneChange();
+    if (drawEveryFrame_ || frameRequested_) drawFrame();
+    AutoreleasePool::drain();
+    inTick_ = false;
+}
+
+int Director::addFrameService(std::function<void(float)> service) {
+    const int id = nextServiceId_++;
+    services_.push_back({id, std::move(service)});
+    return id;
+}
+
+void Director::removeFrameService(int id) {
+    for (auto it = services_.begin(); it != services_.end(); ++it)
+        if (it->id == id) {
+            services_.erase(it);
+            return;
+        }
+}
+
+// --- scenes ---
+
+Scene* Director::getRunningScene() const { return running_.get(); }
+
+bool Director::isSceneChangePending() const { return bool(pending_); }
+
+bool Director::isInTransition() const {
+    return dynamic_cast<TransitionScene*>(running_.get()) != nullptr;
+}
+
+void Director::runWithScene(Scene* scene) {
+    if (!scene) {
+        KLOG("Director: runWithScene with no scene ignored");
+        return;
+    }
+    if (running_ || pending_) {
+        KLOG("Director: runWithScene while a scene runs; treated as a scene change");
+        replaceScene(scene);
+        return;
+    }
+    running_ = scene;
+    enter(scene);
+}
+
+void Director::replaceScene(Scene* scene) {
+    if (!scene) {
+        KLOG("Director: replaceScene with no scene ignored");
+        return;
+    }
+    if (isInTransition()) {
+        KLOG("Director: scene change ignored: a transition is running");
+        return;
+    }
+    if (pending_) {
+        KLOG("Director: scene change ignored: another change is pending");
+        return;
+    }
+    pending_ = scene;
+}
+
+void Director::enter(Scene* scene) {
+    scene->onEnter();
+    scene->onEnterTransitionDidFinish();
+}
+
+void Director::leave(Scene* scene) {
+    if (!scene) return;
+    if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
+        Scene* incoming = transition->complete();
+        if (incoming) leave(incoming);
+        if (incoming) incoming->release();
+        return;
+    }
+    if (scene->isRunning()) {
+        scene->onExitTransitionDidStart();
+        scene->onExit();
+    }
+    scene->cleanup();
+}
+
+void Director::applySceneChange() {
+    if (auto* transition = dynamic_cast<TransitionScene*>(running_.get())) {
+        if (transition->isFinishing()) {
+            RefPtr<Scene> keep(running_);
+            Scene* incoming = transition->complete();
+            running_ = incoming;
+            incoming->release();  // running_ holds it now
+        }
+    }
+    if (!pending_) return;
+    RefPtr<Scene> next = pending_;
+    pending_ = RefPtr<Scene>();
+    RefPtr<Scene> old = running_;
+    running_ = next;
+    if (auto* transition = dynamic_cast<TransitionScene*>(next.get())) {
+        // The outgoing scene goes on until the transition ends.
+        if (old && old.get() != transition->getOutgoingScene()) leave(old.get());
+        enter(transition);
+        return;
+    }
+    leave(old.get());
+    enter(next.get());
+}
+
+// --- input ---
+
+void Director::handleTouches(TouchPhase phase, const std::vector<TouchPoint>& points) {
+    // During a transition nobody is listening: neither scene is settled. A
+    // finger lifted meanwhile is forgotten, so its id is free again.
+    if (isInTransition() || !running_) {
+        if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
+            for (const TouchPoint& p : points) TouchDispatcher::shared().forgetTouch(p.id);
+        return;
+    }
+    std::vector<Touch> touches;
+    touches.reserve(points.size());
+    for (const TouchPoint& p : points) {
+        Touch t;
+        t.id = p.id;
+        t.viewLocation = p.viewLocation;
+        t.location = convertToGL(p.viewLocation);
+        touches.push_back(t);
+    }
+    static const TouchDispatcher::Phase phases[] = {
+        TouchDispatcher::Phase::Began, TouchDispatcher::Phase::Moved, TouchDispatcher::Phase::Ended,
+        TouchDispatcher::Phase::Cancelled};
+    TouchDispatcher::shared().dispatch(phases[static_cast<int>(phase)], touches);
+}
+
+void Director::handleBackKey() {
+    if (isInTransition() || !running_) return;
+    TouchDispatcher::shared().dispatchBackKey(running_.get());
+}
+
+// --- pictures ---
+
+void Director::drawFrame() { frameRequested_ = false; }
+
+// --- tests ---
+
+void Director::reset() {
+    pending_ = RefPtr<Scene>();
+    RefPtr<Scene> old = running_;
+    running_ = RefPtr<Scene>();
+    leave(old.get());
+    old = RefPtr<Scene>();
+    AutoreleasePool::drain();
+    ActionManager::shared().reset();
+    Scheduler::shared().reset();
+    TouchDispatcher::shared().reset();
+    GraphicsView::shared().reset();
+    view_ = nullptr;
+    displayStats_ = false;
+    interval_ = 1.0 / 60.0;
+    animating_ = true;
+    frames_ = 0;
+    time_ = 0;
+    services_.clear();
+    drawEveryFrame_ = false;
+    frameRequested_ = false;
+    lastFrame_.reset();
+}
+
+}  // namespace kestrel

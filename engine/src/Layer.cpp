@@ -1,0 +1,94 @@
+#include "kestrel/Layer.h"
+
+#include "kestrel/Director.h"
+#include "kestrel/Log.h"
+
+namespace kestrel {
+namespace {
+int& initFailures() {
+    static int count = 0;
+    return count;
+}
+}  // namespace
+
+Layer::Layer() {
+    setPositionIsCorner(true);
+    setAnchorPoint(Point(0.5f, 0.5f));
+    setContentSize(Director::shared().getWinSize());
+}
+
+Layer::~Layer() {
+    TouchDispatcher& dispatcher = TouchDispatcher::shared();
+    dispatcher.forgetDelegate(this);
+    dispatcher.removeBackKeyDelegate(this);
+}
+
+Layer* Layer::create() {
+    Layer* layer = new Layer();
+    if (!layer->init()) {
+        delete layer;
+        return nullptr;
+    }
+    layer->autorelease();
+    return layer;
+}
+
+void Layer::failNextInits(int count) { initFailures() = count; }
+
+bool Layer::init() {
+    if (initFailures() > 0) {
+        --initFailures();
+        KLOG("Layer: initialisation failed");
+        return false;
+    }
+    setContentSize(Director::shared().getWinSize());
+    return true;
+}
+
+void Layer::setTouchEnabled(bool enabled) {
+    if (enabled == touchEnabled_) return;
+    touchEnabled_ = enabled;
+    if (!isRunning()) return;
+    if (enabled && !touchRegistered_) {
+        registerWithTouchDispatcher();
+        touchRegistered_ = true;
+    } else if (!enabled && touchRegistered_) {
+        unregisterWithTouchDispatcher();
+        touchRegistered_ = false;
+    }
+}
+
+void Layer::registerWithTouchDispatcher() { TouchDispatcher::shared().addStandardDelegate(this); }
+
+void Layer::unregisterWithTouchDispatcher() {
+    TouchDispatcher::shared().removeStandardDelegate(this);
+}
+
+void Layer::setBackKeyEnabled(bool enabled) {
+    if (enabled == backKeyEnabled_) return;
+    backKeyEnabled_ = enabled;
+    if (!isRunning()) return;
+    if (enabled)
+        TouchDispatcher::shared().addBackKeyDelegate(this);
+    else
+        TouchDispatcher::shared().removeBackKeyDelegate(this);
+}
+
+void Layer::onEnter() {
+    if (touchEnabled_ && !touchRegistered_) {
+        registerWithTouchDispatcher();
+        touchRegistered_ = true;
+    }
+    if (backKeyEnabled_) TouchDispatcher::shared().addBackKeyDelegate(this);
+    Node::onEnter();
+}
+
+void Layer::onExit() {
+    // Off the stage a layer hears nothing, whoever registered it.
+    TouchDispatcher::shared().removeDelegate(this);
+    TouchDispatcher::shared().removeBackKeyDelegate(this);
+    touchRegistered_ = false;
+    Node::onExit();
+}
+
+}  // namespace kestrel

@@ -1,0 +1,313 @@
+#include "kestrel/TouchDispatcher.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+
+#include "kestrel/Layer.h"
+#include "kestrel/Log.h"
+
+namespace kestrel {
+
+TouchDelegate::~TouchDelegate() = default;
+
+struct TouchDispatcher::Impl {
+    struct Entry {
+        TouchDelegate* delegate;
+        int priority;
+        bool swallows;
+        std::uint64_t order;
+        bool dead = false;
+    };
+    struct Change {
+        enum Kind { AddTargeted, AddStandard, RemoveTargeted, RemoveStandard } kind;
+        TouchDelegate* delegate;
+        int priority;
+        bool swallows;
+    };
+    struct Record {
+        std::unique_ptr<Touch> touch;
+        std::vector<TouchDelegate*> claimers;   // targeted, in serving order
+        std::vector<TouchDelegate*> receivers;  // standard, had its began
+    };
+
+    std::vector<Entry> targeted;  // by priority, then registration
+    std::vector<Entry> standard;  // by registration
+    std::vector<Change> changes;  // made during a dispatch
+    std::map<int, Record> active;
+    std::vector<Layer*> backKeys;
+    std::uint64_t nextOrder = 1;
+    int depth = 0;
+
+    static Entry* find(std::vector<Entry>& list, const TouchDelegate* d) {
+        for (Entry& e : list)
+            if (e.delegate == d && !e.dead) return &e;
+        return nullptr;
+    }
+
+    void apply(const Change& c) {
+        switch (c.kind) {
+            case Change::AddTargeted: {
+                if (find(targeted, c.delegate)) return;
+                Entry e{c.delegate, c.priority, c.swallows, nextOrder++};
+                auto at = std::upper_bound(
+                    targeted.begin(), targeted.end(), e, [](const Entry& a, const Entry& b) {
+                        return a.priority < b.priority ||
+                               (a.priority == b.priority && a.order < b.order);
+                    });
+                targeted.insert(at, e);
+                return;
+            }
+            case Change::AddStandard:
+                if (!find(standard, c.delegate))
+                    standard.push_back({c.delegate, 0, false, nextOrder++});
+                return;
+            case Change::RemoveTargeted:
+                if (Entry* e = find(targeted, c.delegate)) e->dead = true;
+                return;
+            case Change::RemoveStandard:
+                if (Entry* e = find(standard, c.delegate)) e->dead = true;
+                return;
+        }
+    }
+
+    void change(const Change& c) {
+        if (depth > 0)
+            changes.push_back(c);
+        else {
+            apply(c);
+            sweep();
+        }
+    }
+
+    void sweep() {
+        auto deadEntry = [](const Entry& e) { return e.dead; };
+        targeted.erase(std::remove_if(targeted.begin(), targeted.end(), deadEntry), targeted.end());
+        standard.erase(std::remove_if(standard.begin(), standard.end(), deadEntry), standard.end());
+    }
+
+    bool registeredTargeted(const TouchDelegate* d) { return find(targeted, d) != nullptr; }
+    bool registeredStandard(const TouchDelegate* d) { return find(standard, d) != nullptr; }
+};
+
+namespace {
+// Keeps a delegate that is also a Ref alive while its handler runs, so that it
+// may take itself out of the tree.
+RefPtr<Ref> hold(TouchDelegate* delegate) { return RefPtr<Ref>(dynamic_cast<Ref*>(delegate)); }
+
+bool contains(const std::vector<TouchDelegate*>& list, const TouchDelegate* d) {
+    return std::find(list.begin(), list.end(), d) != list.end();
+}
+}  // namespace
+
+TouchDispatcher& TouchDispatcher::shared() {
+    static TouchDispatcher* instance = new TouchDispatcher();
+    return *instance;
+}
+
+TouchDispatcher::TouchDispatcher() : impl_(new Impl) {}
+TouchDispatcher::~TouchDispatcher() = default;
+
+void TouchDispatcher::addTargetedDelegate(TouchDelegate* delegate, int priority,
+                                          bool swallowsTouches) {
+    if (delegate) impl_->change({Impl::Change::AddTargeted, delegate, priority, swallowsTouches});
+}
+
+void TouchDispatcher::addStandardDelegate(TouchDelegate* delegate) {
+    if (delegate) impl_->change({Impl::Change::AddStandard, delegate, 0, false});
+}
+
+void TouchDispatcher::removeTargetedDelegate(TouchDelegate* delegate) {
+    impl_->change({Impl::Change::RemoveTargeted, delegate, 0, false});
+}
+
+void TouchDispatcher::removeStandardDelegate(TouchDelegate* delegate) {
+    impl_->change({Impl::Change::RemoveStandard, delegate, 0, false});
+}
+
+void TouchDispatcher::removeDelegate(TouchDelegate* delegate) {
+    removeTargetedDelegate(delegate);
+    removeStandardDelegate(delegate);
+}
+
+void TouchDispatcher::forgetDelegate(TouchDelegate* delegate) {
+    Impl& s = *impl_;
+    for (Impl::Entry& e : s.targeted)
+        if (e.delegate == delegate) e.dead = true;
+    for (Impl::Entry& e : s.standard)
+        if (e.delegate == delegate) e.dead = true;
+    // A later add of the same address is another object.
+    s.changes.erase(std::remove_if(s.changes.begin(), s.changes.end(),
+                                   [&](const Impl::Change& c) { return c.delegate == delegate; }),
+                    s.changes.end());
+    for (auto& [id, record] : s.active) {
+        auto drop = [&](std::vector<TouchDelegate*>& list) {
+            list.erase(std::remove(list.begin(), list.end(), delegate), list.end());
+        };
+        drop(record.claimers);
+        drop(record.receivers);
+    }
+    if (s.depth == 0) s.sweep();
+}
+
+void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch>& input) {
+    Impl& s = *impl_;
+    if (input.empty()) return;
+    // The touches of this event, as records that live until they end.
+    std::vector<Impl::Record*> records;
+    for (const Touch& t : input) {
+        if (phase == Phase::Began) {
+            if (s.active.count(t.id)) {
+                KLOG("Touch: touch %d began again; the earlier one is cancelled", t.id);
+                Touch stale = *s.active[t.id].touch;
+                dispatch(Phase::Cancelled, {stale});
+            }
+            Impl::Record& r = s.active[t.id];
+            r.touch = std::make_unique<Touch>(t);
+            r.touch->previousLocation = t.location;
+            r.touch->startLocation = t.location;
+            records.push_back(&r);
+        } else {
+            auto it = s.active.find(t.id);
+            if (it == s.active.end()) continue;  // never began: nobody may see it
+            Touch& touch = *it->second.touch;
+            touch.previousLocation = touch.location;
+            touch.location = t.location;
+            touch.viewLocation = t.viewLocation;
+            records.push_back(&it->second);
+        }
+    }
+    if (records.empty()) return;
+
+    ++s.depth;
+    std::vector<bool> swallowed(records.size(), false);
+    // Targeted: the list does not change under us, only entries die.
+    for (std::size_t e = 0; e < s.targeted.size(); ++e) {
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            Impl::Entry& entry = s.targeted[e];
+            if (entry.dead || swallowed[i]) continue;
+            Impl::Record& r = *records[i];
+            TouchDelegate* d = entry.delegate;
+            const bool swallows = entry.swallows;
+            RefPtr<Ref> keep = hold(d);
+            if (phase == Phase::Began) {
+                if (d->touchBegan(r.touch.get())) {
+                    r.claimers.push_back(d);
+                    if (swallows) swallowed[i] = true;
+                }
+                continue;
+            }
+            if (!contains(r.claimers, d)) continue;
+            if (phase == Phase::Moved)
+                d->touchMoved(r.touch.get());
+            else if (phase == Phase::Ended)
+                d->touchEnded(r.touch.get());
+            else
+                d->touchCancelled(r.touch.get());
+            if (swallows) swallowed[i] = true;
+        }
+    }
+    // Standard: each gets the touches of this event that are its own.
+    for (std::size_t e = 0; e < s.standard.size(); ++e) {
+        if (s.standard[e].dead) continue;
+        TouchDelegate* d = s.standard[e].delegate;
+        TouchSet set;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            if (swallowed[i]) continue;
+            Impl::Record& r = *records[i];
+            if (phase == Phase::Began) {
+                r.receivers.push_back(d);
+                set.push_back(r.touch.get());
+            } else if (contains(r.receivers, d)) {
+                set.push_back(r.touch.get());
+            }
+        }
+        if (set.empty()) continue;
+        RefPtr<Ref> keep = hold(d);
+        switch (phase) {
+            case Phase::Began:
+                d->touchesBegan(set);
+                break;
+            case Phase::Moved:
+                d->touchesMoved(set);
+                break;
+            case Phase::Ended:
+                d->touchesEnded(set);
+                break;
+            case Phase::Cancelled:
+                d->touchesCancelled(set);
+                break;
+        }
+    }
+    --s.depth;
+
+    if (phase == Phase::Ended || phase == Phase::Cancelled)
+        for (Impl::Record* r : records) s.active.erase(r->touch->id);
+    if (s.depth == 0) {
+        std::vector<Impl::Change> changes;
+        changes.swap(s.changes);
+        for (const Impl::Change& c : changes) s.apply(c);
+        s.sweep();
+    }
+}
+
+std::size_t TouchDispatcher::activeTouchCount() const { return impl_->active.size(); }
+
+void TouchDispatcher::forgetTouch(int id) {
+    if (impl_->depth == 0) impl_->active.erase(id);
+}
+
+void TouchDispatcher::addBackKeyDelegate(Layer* layer) {
+    auto& list = impl_->backKeys;
+    if (layer && std::find(list.begin(), list.end(), layer) == list.end()) list.push_back(layer);
+}
+
+void TouchDispatcher::removeBackKeyDelegate(Layer* layer) {
+    auto& list = impl_->backKeys;
+    list.erase(std::remove(list.begin(), list.end(), layer), list.end());
+}
+
+void TouchDispatcher::dispatchBackKey(const Node* runningScene) {
+    if (!runningScene) return;
+    const std::vector<Layer*> layers = impl_->backKeys;
+    for (Layer* layer : layers) {
+        // A handler may switch other layers off, or take them off the stage.
+        auto& now = impl_->backKeys;
+        if (std::find(now.begin(), now.end(), layer) == now.end()) continue;
+        const Node* root = layer;
+        while (root->getParent()) root = root->getParent();
+        if (root != runningScene) continue;
+        RefPtr<Layer> keep(layer);
+        layer->backKeyPressed();
+    }
+}
+
+std::vector<TouchDispatcher::Registration> TouchDispatcher::registrations() const {
+    std::vector<Registration> out;
+    for (const Impl::Entry& e : impl_->targeted)
+        if (!e.dead) out.push_back({e.delegate, true, e.priority, e.swallows});
+    for (const Impl::Entry& e : impl_->standard)
+        if (!e.dead) out.push_back({e.delegate, false, 0, false});
+    return out;
+}
+
+bool TouchDispatcher::isTargeted(const TouchDelegate* d) const {
+    return impl_->registeredTargeted(d);
+}
+
+bool TouchDispatcher::isStandard(const TouchDelegate* d) const {
+    return impl_->registeredStandard(d);
+}
+
+std::vector<Layer*> TouchDispatcher::backKeyDelegates() const { return impl_->backKeys; }
+
+void TouchDispatcher::reset() {
+    Impl& s = *impl_;
+    s.targeted.clear();
+    s.standard.clear();
+    s.changes.clear();
+    s.active.clear();
+    s.backKeys.clear();
+}
+
+}  // namespace kestrel

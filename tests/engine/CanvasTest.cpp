@@ -1,0 +1,354 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "GraphicsTestSupport.h"
+#include "kestrel/AutoreleasePool.h"
+#include "kestrel/Canvas.h"
+#include "kestrel/Image.h"
+#include "kestrel/Texture.h"
+
+using namespace kestrel;
+using namespace graphics_test;
+
+namespace {
+
+constexpr uint32_t kRed = 0xffff0000u, kGreen = 0xff00ff00u, kBlue = 0xff0000ffu,
+                   kWhite = 0xffffffffu, kClear = 0;
+
+// Rows top first, one letter per pixel: r g b w, '.' clear.
+Texture* pictureOf(const std::vector<std::string>& rows) {
+    std::vector<uint32_t> pixels;
+    for (const std::string& row : rows)
+        for (char c : row)
+            pixels.push_back(c == 'r'   ? kRed
+                             : c == 'g' ? kGreen
+                             : c == 'b' ? kBlue
+                             : c == 'w' ? kWhite
+                                        : kClear);
+    return Texture::createWithPixels(int(rows[0].size()), int(rows.size()), pixels, "picture");
+}
+
+// The canvas as letters, rows top first; '?' for anything else.
+std::vector<std::string> lettersOf(const Canvas& canvas) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < canvas.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < canvas.width(); ++x) {
+            const uint32_t p = canvas.pixels()[y * canvas.width() + x];
+            row += p == kRed     ? 'r'
+                   : p == kGreen ? 'g'
+                   : p == kBlue  ? 'b'
+                   : p == kWhite ? 'w'
+                   : p == kClear ? '.'
+                                 : '?';
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Letters where the pixel is within a small tolerance of a pure colour.
+std::vector<std::string> nearLettersOf(const Canvas& canvas, int tolerance) {
+    std::vector<std::string> rows;
+    for (int y = 0; y < canvas.height(); ++y) {
+        std::string row;
+        for (int x = 0; x < canvas.width(); ++x) {
+            const uint32_t p = canvas.pixels()[y * canvas.width() + x];
+            char letter = '?';
+            for (auto [colour, c] : {std::pair{kRed, 'r'},
+                                     {kGreen, 'g'},
+                                     {kBlue, 'b'},
+                                     {kWhite, 'w'},
+                                     {kClear, '.'}}) {
+                bool close = true;
+                for (int shift = 0; shift < 32; shift += 8)
+                    close =
+                        close && std::abs(channel(p, shift) - channel(colour, shift)) <= tolerance;
+                if (close) letter = c;
+            }
+            row += letter;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+class CanvasTest : public ::testing::Test {
+  protected:
+    void TearDown() override { AutoreleasePool::drain(); }
+};
+
+}  // namespace
+
+TEST_F(CanvasTest, TranslatedTextureLandsOnItsPixelsWithTheOriginBottomLeft) {
+    Canvas canvas(8, 6);
+    Texture* t = pictureOf({"rrg",  // top row
+                            "bbb"});
+    canvas.drawTexture(*t, Rect(0, 0, 3, 2), AffineTransform::translation(2, 1), 255,
+                       Color3::white());
+    EXPECT_EQ(lettersOf(canvas), (std::vector<std::string>{"........", "........", "........",
+                                                           "..rrg...", "..bbb...", "........"}));
+}
+
+TEST_F(CanvasTest, RotationAndMirrorLandWhereExpected) {
+    Texture* t = pictureOf({"rgg", "bgg"});
+    struct Case {
+        const char* what;
+        AffineTransform transform;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        // Clockwise: the left column (r over b) ends up along the top, r on the right.
+        {"rotated 90",
+         AffineTransform::translation(1, 5) * AffineTransform::rotationClockwise(90),
+         {"......", ".br...", ".gg...", ".gg...", "......", "......"}},
+        {"rotated 180",
+         AffineTransform::translation(4, 3) * AffineTransform::rotationClockwise(180),
+         {"......", "......", "......", ".ggb..", ".ggr..", "......"}},
+        {"mirrored in x",
+         AffineTransform::translation(4, 1) * AffineTransform::scaling(-1, 1),
+         {"......", "......", "......", ".ggr..", ".ggb..", "......"}},
+        {"mirrored in y",
+         AffineTransform::translation(1, 3) * AffineTransform::scaling(1, -1),
+         {"......", "......", "......", ".bgg..", ".rgg..", "......"}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(6, 6);
+        canvas.drawTexture(*t, Rect(0, 0, 3, 2), c.transform, 255, Color3::white());
+        EXPECT_EQ(nearLettersOf(canvas, 2), c.expected) << c.what;
+    }
+}
+
+TEST_F(CanvasTest, ScaledPictureCoversItsScaledArea) {
+    Canvas canvas(12, 12);
+    canvas.drawTexture(*solidTexture(4, 4, kRed), Rect(0, 0, 4, 4),
+                       AffineTransform::translation(1, 2) * AffineTransform::scaling(2, 2.5f), 255,
+                       Color3::white());
+    // Covers (1, 2) to (9, 12): the pixels whose centres lie inside, solid
+    // to the edges.
+    for (int y = 0; y < 12; ++y)
+        for (int x = 0; x < 12; ++x)
+            EXPECT_EQ(at(canvas, x, y), x >= 1 && x <= 8 && y >= 2 ? kRed : kClear)
+                << x << "," << y;
+}
+
+TEST_F(CanvasTest, FlipsMirrorWithinTheDrawnRectangle) {
+    Texture* t = pictureOf({"rgg", "bgg"});
+    struct Case {
+        bool flipX, flipY;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c : std::vector<Case>{{false, false, {"....", "rgg.", "bgg."}},
+                                           {true, false, {"....", "ggr.", "ggb."}},
+                                           {false, true, {"....", "bgg.", "rgg."}},
+                                           {true, true, {"....", "ggb.", "ggr."}}}) {
+        Canvas canvas(4, 3);
+        canvas.drawTexture(*t, Rect(0, 0, 3, 2), AffineTransform::identity(), 255, Color3::white(),
+                           c.flipX, c.flipY);
+        EXPECT_EQ(lettersOf(canvas), c.expected) << c.flipX << c.flipY;
+        // The same flips under a rotation stay within the rotated rectangle.
+        Canvas turned(4, 4);
+        turned.drawTexture(
+            *t, Rect(0, 0, 3, 2),
+            AffineTransform::translation(0, 3) * AffineTransform::rotationClockwise(90), 255,
+            Color3::white(), c.flipX, c.flipY);
+        int covered = 0;
+        for (const std::string& row : nearLettersOf(turned, 2))
+            for (char letter : row) covered += letter != '.';
+        EXPECT_EQ(covered, 6);
+    }
+}
+
+TEST_F(CanvasTest, SourceRectanglePicksPartOfTheTexture) {
+    Texture* t = pictureOf({"rrgw", "bbgw"});
+    Canvas canvas(3, 2);
+    canvas.drawTexture(*t, Rect(2, 0, 2, 2), AffineTransform::identity(), 255, Color3::white());
+    EXPECT_EQ(lettersOf(canvas), (std::vector<std::string>{"gw.", "gw."}));
+
+    // Stretched over a rectangle of the node's space; the filter keeps to the
+    // sub-picture: nothing of its neighbours bleeds in at the edges.
+    Canvas stretched(10, 8);
+    stretched.drawTextureInRect(*t, Rect(2, 0, 1, 2), Rect(2, 1, 6, 6), AffineTransform::identity(),
+                                255, Color3::white());
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 10; ++x)
+            EXPECT_EQ(at(stretched, x, y), x >= 2 && x < 8 && y >= 1 && y < 7 ? kGreen : kClear)
+                << x << "," << y;
+}
+
+TEST_F(CanvasTest, OpacityAndTintChangeThePixels) {
+    struct Case {
+        const char* what;
+        uint32_t picture;
+        uint8_t opacity;
+        Color3 tint;
+        uint32_t background;
+        int r, g, b, a;
+    };
+    const std::vector<Case> cases = {
+        {"half opacity over blue", kRed, 128, Color3::white(), kBlue, 128, 0, 127, 255},
+        {"opacity over nothing", kRed, 64, Color3::white(), kClear, 64, 0, 0, 64},
+        {"tint of white", kWhite, 255, Color3(200, 100, 50), kClear, 200, 100, 50, 255},
+        {"tint of grey", argb(128, 128, 128), 255, Color3(200, 100, 50), kClear, 100, 50, 25, 255},
+        {"tint and opacity", kWhite, 128, Color3(255, 0, 0), kGreen, 128, 127, 0, 255},
+        // A half-covered pixel tinted keeps its coverage.
+        {"tint of translucent", argb(255, 255, 255, 128), 255, Color3(0, 0, 255), kClear, 0, 0, 128,
+         128},
+        {"invisible", kRed, 0, Color3::white(), kBlue, 0, 0, 255, 255},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(4, 4);
+        canvas.clear(Color4(uint8_t(redOf(c.background)), uint8_t(greenOf(c.background)),
+                            uint8_t(blueOf(c.background)), uint8_t(alphaOf(c.background))));
+        Texture* t = solidTexture(2, 2, c.picture);
+        // Whole pixels and a turned draw take different ways through the rasteriser.
+        canvas.drawTexture(*t, Rect(0, 0, 2, 2), AffineTransform::translation(1, 1), c.opacity,
+                           c.tint);
+        const uint32_t p = at(canvas, 1, 1);
+        EXPECT_NEAR(redOf(p), c.r, 1) << c.what;
+        EXPECT_NEAR(greenOf(p), c.g, 1) << c.what;
+        EXPECT_NEAR(blueOf(p), c.b, 1) << c.what;
+        EXPECT_NEAR(alphaOf(p), c.a, 1) << c.what;
+        EXPECT_EQ(at(canvas, 0, 0), c.background) << c.what;
+
+        Canvas big(40, 40);
+        big.clear(Color4(uint8_t(redOf(c.background)), uint8_t(greenOf(c.background)),
+                         uint8_t(blueOf(c.background)), uint8_t(alphaOf(c.background))));
+        Texture* large = solidTexture(20, 20, c.picture);
+        big.drawTexture(
+            *large, Rect(0, 0, 20, 20),
+            AffineTransform::translation(6, 20) * AffineTransform::rotationClockwise(45), c.opacity,
+            c.tint);
+        const uint32_t q = at(big, 20, 20);
+        EXPECT_NEAR(redOf(q), c.r, 1) << c.what << " turned";
+        EXPECT_NEAR(greenOf(q), c.g, 1) << c.what << " turned";
+        EXPECT_NEAR(blueOf(q), c.b, 1) << c.what << " turned";
+        EXPECT_NEAR(alphaOf(q), c.a, 1) << c.what << " turned";
+    }
+}
+
+TEST_F(CanvasTest, TintedCopiesFollowTheTintAskedFor) {
+    // More tints than are cached at once, twice round: each draw shows its own tint.
+    Texture* t = solidTexture(1, 1, kWhite);
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < 12; ++i) {
+            Canvas canvas(1, 1);
+            const Color3 tint(uint8_t(i * 20), uint8_t(255 - i * 20), 7);
+            canvas.drawTexture(*t, Rect(0, 0, 1, 1), AffineTransform::identity(), 255, tint);
+            EXPECT_EQ(canvas.pixels()[0],
+                      0xff000000u | uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | 7u);
+        }
+    }
+}
+
+TEST_F(CanvasTest, ClipStackCutsDrawing) {
+    Canvas canvas(6, 6);
+    Texture* t = solidTexture(6, 6, kRed);
+    canvas.pushClip(Rect(0, 0, 4, 4));    // the bottom left 4 x 4
+    canvas.pushClip(Rect(2, 2, 10, 10));  // meets the first in 2 x 2
+    canvas.drawTexture(*t, Rect(0, 0, 6, 6), AffineTransform::identity(), 255, Color3::white());
+    canvas.fillRect(Rect(0, 0, 6, 6), AffineTransform::identity(), Color4(0, 0, 255, 255));
+    EXPECT_EQ(lettersOf(canvas), (std::vector<std::string>{"......", "......", "..bb..", "..bb..",
+                                                           "......", "......"}));
+    canvas.popClip();
+    canvas.drawTexture(*t, Rect(0, 0, 1, 1), AffineTransform::translation(0, 0), 255,
+                       Color3::white());
+    canvas.drawTexture(*t, Rect(0, 0, 1, 1), AffineTransform::translation(5, 5), 255,
+                       Color3::white());
+    EXPECT_EQ(at(canvas, 0, 0), kRed);
+    EXPECT_EQ(at(canvas, 5, 5), kClear);
+    canvas.popClip();
+    canvas.popClip();  // one too many does nothing
+    canvas.drawTexture(*t, Rect(0, 0, 1, 1), AffineTransform::translation(5, 5), 255,
+                       Color3::white());
+    EXPECT_EQ(at(canvas, 5, 5), kRed);
+
+    // A turned picture is cut too, and an empty clip lets nothing through.
+    Canvas turned(20, 20);
+    turned.pushClip(Rect(0, 0, 10, 20));
+    turned.drawTexture(*t, Rect(0, 0, 6, 6),
+                       AffineTransform::translation(2, 10) *
+                           AffineTransform::rotationClockwise(45) * AffineTransform::scaling(2, 2),
+                       255, Color3::white());
+    for (int y = 0; y < 20; ++y)
+        for (int x = 10; x < 20; ++x) ASSERT_EQ(at(turned, x, y), kClear) << x << "," << y;
+    EXPECT_EQ(at(turned, 9, 10), kRed);
+    turned.pushClip(Rect(3, 3, 0, 5));
+    turned.fillRect(Rect(0, 0, 20, 20), AffineTransform::identity(), Color4(0, 0, 255, 255));
+    EXPECT_EQ(at(turned, 3, 4), kClear);
+}
+
+TEST_F(CanvasTest, FillRectCoversPixelCentresAndBlends) {
+    Canvas canvas(6, 4);
+    canvas.fillRect(Rect(1, 1, 3, 2), AffineTransform::identity(), Color4(0, 255, 0, 255));
+    // Half a pixel off is rounded by the centre rule.
+    canvas.fillRect(Rect(4.6f, 0.4f, 1, 1), AffineTransform::identity(), Color4(255, 0, 0, 255));
+    EXPECT_EQ(lettersOf(canvas),
+              (std::vector<std::string>{"......", ".ggg..", ".ggg..", ".....r"}));
+
+    canvas.fillRect(Rect(0, 0, 1, 1), AffineTransform::translation(1, 1), Color4(255, 0, 0, 128));
+    const uint32_t p = at(canvas, 1, 1);
+    EXPECT_NEAR(redOf(p), 128, 1);
+    EXPECT_NEAR(greenOf(p), 127, 1);
+    EXPECT_EQ(alphaOf(p), 255);
+
+    // Turned by 45 degrees: the centre is filled, the corners of its box are not.
+    Canvas turned(20, 20);
+    turned.fillRect(Rect(-5, -5, 10, 10),
+                    AffineTransform::translation(10, 10) * AffineTransform::rotationClockwise(45),
+                    Color4(0, 0, 255, 255));
+    EXPECT_EQ(at(turned, 10, 10), kBlue);
+    EXPECT_EQ(at(turned, 10, 15), kBlue);
+    EXPECT_EQ(at(turned, 4, 4), kClear);
+    EXPECT_EQ(at(turned, 15, 15), kClear);
+}
+
+TEST_F(CanvasTest, NothingIsDrawnOffCanvasOrThroughAFlatTransform) {
+    Texture* t = solidTexture(4, 4, kRed);
+    const float nan = std::nanf("");
+    for (const AffineTransform& transform :
+         {AffineTransform::translation(100, 0), AffineTransform::translation(-4, 0),
+          AffineTransform::translation(0, -50), AffineTransform::translation(1e30f, 1e30f),
+          AffineTransform::scaling(0, 1), AffineTransform::scaling(0, 0),
+          AffineTransform{nan, 0, 0, 1, 0, 0}, AffineTransform{1, 0, 0, 1, nan, 2}}) {
+        Canvas canvas(8, 8);
+        canvas.drawTexture(*t, Rect(0, 0, 4, 4), transform, 255, Color3::white());
+        canvas.fillRect(Rect(0, 0, 4, 4), transform, Color4(0, 0, 255, 255));
+        for (int i = 0; i < 64; ++i) ASSERT_EQ(canvas.pixels()[i], kClear) << transform.tx;
+    }
+    // Source rectangles outside the texture, or empty, draw nothing either.
+    Canvas canvas(8, 8);
+    canvas.drawTexture(*t, Rect(10, 10, 4, 4), AffineTransform::identity(), 255, Color3::white());
+    canvas.drawTexture(*t, Rect(0, 0, 0, 4), AffineTransform::identity(), 255, Color3::white());
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(canvas.pixels()[i], kClear);
+}
+
+TEST_F(CanvasTest, SavedFrameReadsBackStraightWithAlpha) {
+    TempFolder folder;
+    Canvas canvas(5, 3);
+    canvas.clear(Color4(0, 0, 0, 0));
+    canvas.fillRect(Rect(0, 0, 2, 3), AffineTransform::identity(), Color4(255, 0, 0, 255));
+    canvas.fillRect(Rect(2, 0, 2, 3), AffineTransform::identity(), Color4(10, 200, 90, 128));
+    ASSERT_TRUE(canvas.savePng(folder.file("frame.png")));
+    Image back;
+    ASSERT_TRUE(back.load(folder.file("frame.png")));
+    ASSERT_EQ(back.width(), 5);
+    EXPECT_EQ(back.rgba(), canvas.toImage().rgba());
+    const uint8_t* first = back.rgba().data();
+    EXPECT_EQ(std::vector<uint8_t>(first, first + 4), (std::vector<uint8_t>{255, 0, 0, 255}));
+    const uint8_t* translucent = first + 2 * 4;
+    EXPECT_EQ(translucent[3], 128);
+    EXPECT_NEAR(translucent[1], 200, 1);
+    EXPECT_EQ(first[4 * 4 + 3], 0);
+
+    std::string error;
+    EXPECT_FALSE(canvas.savePng(folder.file("missing folder/frame.png"), &error));
+    EXPECT_FALSE(error.empty());
+
+    Texture* copy = canvas.toTexture("frame");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->contentSize(), Size(5, 3));
+    EXPECT_EQ(copy->pixels()[0], canvas.pixels()[0]);
+}

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "kestrel/Canvas.h"
+#include "kestrel/Texture.h"
+
+namespace graphics_test {
+
+// A folder of its own under the system's temporary folder, gone afterwards.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-XXXXXX").string();
+        path_ = mkdtemp(pattern.data()) ? pattern + "/" : std::string();
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    // Ends with '/'.
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + name; }
+
+    void write(const std::string& name, const std::vector<uint8_t>& bytes) const {
+        const std::filesystem::path p = path_ + name;
+        std::filesystem::create_directories(p.parent_path());
+        std::ofstream out(p, std::ios::binary);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+  private:
+    std::string path_;
+};
+
+inline std::vector<uint8_t> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+// Premultiplied ARGB of a straight colour.
+constexpr uint32_t argb(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) {
+    return uint32_t(a) << 24 | uint32_t(r * a / 255) << 16 | uint32_t(g * a / 255) << 8 |
+           uint32_t(b * a / 255);
+}
+
+// A texture of one colour, or of the pixels given (rows top first).
+inline kestrel::Texture* solidTexture(int w, int h, uint32_t pixel) {
+    return kestrel::Texture::createWithPixels(
+        w, h, std::vector<uint32_t>(std::size_t(w) * h, pixel), "solid");
+}
+
+// The canvas pixel at (x, y), y counted up from the bottom edge.
+inline uint32_t at(const kestrel::Canvas& canvas, int x, int y) {
+    return canvas.pixels()[std::size_t(canvas.height() - 1 - y) * canvas.width() + x];
+}
+
+inline int channel(uint32_t p, int shift) { return int((p >> shift) & 0xff); }
+inline int alphaOf(uint32_t p) { return channel(p, 24); }
+inline int redOf(uint32_t p) { return channel(p, 16); }
+inline int greenOf(uint32_t p) { return channel(p, 8); }
+inline int blueOf(uint32_t p) { return channel(p, 0); }
+
+}  // namespace graphics_test
