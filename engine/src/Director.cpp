@@ -1,11 +1,15 @@
 #include "kestrel/Director.h"
 
+#include <cmath>
+
 #include "kestrel/ActionManager.h"
 #include "kestrel/AutoreleasePool.h"
+#include "kestrel/Canvas.h"
 #include "kestrel/GraphicsView.h"
 #include "kestrel/Log.h"
 #include "kestrel/Scene.h"
 #include "kestrel/Scheduler.h"
+#include "kestrel/TextureCache.h"
 #include "kestrel/TouchDispatcher.h"
 #include "kestrel/TransitionScene.h"
 
@@ -191,7 +195,20 @@ void Director::handleBackKey() {
 
 // --- pictures ---
 
-void Director::drawFrame() { frameRequested_ = false; }
+std::unique_ptr<Canvas> Director::renderFrame() const {
+    const GraphicsView& view = GraphicsView::shared();
+    const Size frame = view.getFrameSize();
+    auto canvas = std::make_unique<Canvas>(static_cast<int>(std::lround(frame.width)),
+                                           static_cast<int>(std::lround(frame.height)));
+    canvas->clear(Color4(0, 0, 0, 255));
+    if (running_) running_->visit(*canvas, AffineTransform::scaling(view.scaleX(), view.scaleY()));
+    return canvas;
+}
+
+void Director::drawFrame() {
+    frameRequested_ = false;
+    lastFrame_ = renderFrame();
+}
 
 // --- tests ---
 
@@ -205,6 +222,7 @@ void Director::reset() {
     ActionManager::shared().reset();
     Scheduler::shared().reset();
     TouchDispatcher::shared().reset();
+    TextureCache::shared().removeAllTextures();
     GraphicsView::shared().reset();
     view_ = nullptr;
     displayStats_ = false;

@@ -8,6 +8,7 @@
 
 #include "kestrel/ActionManager.h"
 #include "kestrel/Log.h"
+#include "kestrel/RenderTexture.h"
 #include "kestrel/Scheduler.h"
 #include "kestrel/Touch.h"
 
@@ -188,7 +189,7 @@ AffineTransform Node::nodeToParentTransform() const {
         t.a = scaleX_;
         t.d = scaleY_;
     }
-    const Point ap = getAnchorPointInPoints();
+    const Point ap = ignoresAnchor_ ? Point() : getAnchorPointInPoints();
     // Where the anchor lands relative to the origin after scale and rotation.
     const float mx = t.a * ap.x + t.c * ap.y;
     const float my = t.b * ap.x + t.d * ap.y;
@@ -343,6 +344,17 @@ void Node::visit(Canvas& canvas, const AffineTransform& parentToCanvas) {
 }
 
 void Node::draw(Canvas&, const AffineTransform&) {}
+
+void Node::visit() {
+    Canvas* target = RenderTexture::currentTarget();
+    if (!target) {
+        KLOG("Node: visit outside a render texture's begin and end draws nothing");
+        return;
+    }
+    AffineTransform parentToWorld;
+    if (parent_) parentToWorld = parent_->nodeToWorldTransform();
+    visit(*target, parentToWorld);
+}
 
 std::string Node::describe() const {
     const char* mangled = typeid(*this).name();

@@ -1,11 +1,14 @@
 #include "EngineFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 
 #include "kestrel/AutoreleasePool.h"
 #include "kestrel/GraphicsView.h"
+#include "kestrel/Image.h"
 #include "kestrel/Layer.h"
 #include "kestrel/Paths.h"
 #include "kestrel/Random.h"
@@ -35,6 +38,7 @@ void EngineFixture::TearDown() {
     log_.reset();
     std::error_code ec;
     if (!writable_.empty()) std::filesystem::remove_all(writable_, ec);
+    if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ec);
     Log::setEchoToStderr(true);
 }
 
@@ -114,4 +118,46 @@ std::vector<TouchDispatcher::Registration> EngineFixture::touchRegistrations() c
 
 std::vector<Layer*> EngineFixture::backKeyLayers() const {
     return TouchDispatcher::shared().backKeyDelegates();
+}
+
+void EngineFixture::writeContentFile(const std::string& name, const std::string& bytes) {
+    if (scratch_.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kestrel-content-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        scratch_ = pattern + "/";
+        Paths::setContentFolder(scratch_);
+    }
+    const std::filesystem::path path = scratch_ + name;
+    std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+void EngineFixture::writePicture(const std::string& name, int width, int height, Color4 color) {
+    writeContentFile(name, "");
+    Image image;
+    image.resize(width, height);
+    std::vector<uint8_t>& rgba = image.rgba();
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) {
+        rgba[i] = color.r;
+        rgba[i + 1] = color.g;
+        rgba[i + 2] = color.b;
+        rgba[i + 3] = color.a;
+    }
+    ASSERT_TRUE(image.savePng(scratch_ + name)) << image.error();
+}
+
+std::unique_ptr<Canvas> EngineFixture::renderFrame() const {
+    return Director::shared().renderFrame();
+}
+
+Color4 EngineFixture::pixelAt(const Canvas& canvas, int x, int y) {
+    if (x < 0 || y < 0 || x >= canvas.width() || y >= canvas.height()) return Color4(0, 0, 0, 0);
+    const uint32_t p = canvas.pixels()[std::size_t(canvas.height() - 1 - y) * canvas.width() + x];
+    const uint8_t a = uint8_t(p >> 24);
+    auto straight = [a](uint32_t c) {
+        return a ? uint8_t(std::min<uint32_t>(255, ((c & 0xff) * 255 + a / 2) / a)) : uint8_t(0);
+    };
+    return Color4(straight(p >> 16), straight(p >> 8), straight(p), a);
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "kestrel/ActionManager.h"
+#include "kestrel/Canvas.h"
+#include "kestrel/Color.h"
 #include "kestrel/Director.h"
 #include "kestrel/Geometry.h"
 #include "kestrel/Log.h"
@@ -60,6 +62,17 @@ class EngineFixture : public ::testing::Test {
     std::vector<kestrel::TouchDispatcher::Registration> touchRegistrations() const;
     std::vector<kestrel::Layer*> backKeyLayers() const;
 
+    // Pictures made by the test: the content folder becomes a scratch folder
+    // of the test's own (TEST_CONTENT_DIR no longer applies), and the file
+    // is written there: a PNG of one colour, or any bytes.
+    void writePicture(const std::string& name, int width, int height, kestrel::Color4 color);
+    void writeContentFile(const std::string& name, const std::string& bytes);
+
+    // The running scene drawn as the screen shows it, in view pixels.
+    std::unique_ptr<kestrel::Canvas> renderFrame() const;
+    // Straight colour of the pixel at (x, y), counted from the bottom left.
+    static kestrel::Color4 pixelAt(const kestrel::Canvas& canvas, int x, int y);
+
     kestrel::LogCapture& log() { return *log_; }
     // The writable folder, ending with '/'.
     const std::string& writableFolder() const { return writable_; }
@@ -68,4 +81,5 @@ class EngineFixture : public ::testing::Test {
     void touch(kestrel::Director::TouchPhase phase, kestrel::Point at, int finger);
     std::unique_ptr<kestrel::LogCapture> log_;
     std::string writable_;
+    std::string scratch_;
 };

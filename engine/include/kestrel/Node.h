@@ -129,6 +129,9 @@ class Node : public Ref {
     // --- drawing ---
     // nodeToCanvas maps this node's space to canvas pixels (origin bottom left).
     virtual void visit(Canvas& canvas, const AffineTransform& parentToCanvas);
+    // Into the render texture between its begin() and end(), where the node
+    // appears on the screen; nothing (with a log line) outside them.
+    void visit();
     virtual void draw(Canvas& canvas, const AffineTransform& nodeToCanvas);
     // Called around the drawing of the node and its children; a clipping node
     // pushes its clip in the first and pops it in the second.
@@ -144,6 +147,8 @@ class Node : public Ref {
     // only the pivot of scale and rotation.
     void setPositionIsCorner(bool corner) { positionIsCorner_ = corner; }
     bool positionIsCorner() const { return positionIsCorner_; }
+    // The node's origin sits at its position and the anchor is no pivot.
+    void setIgnoresAnchor(bool ignores) { ignoresAnchor_ = ignores; }
     virtual void onChildrenOrderChanged() {}
 
   private:
@@ -163,6 +168,7 @@ class Node : public Ref {
     Color3 color_;
     bool running_ = false;
     bool positionIsCorner_ = false;
+    bool ignoresAnchor_ = false;
 };
 
 }  // namespace kestrel

@@ -1,0 +1,182 @@
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "kestrel/GraphicsView.h"
+#include "kestrel/Layer.h"
+#include "kestrel/Scene.h"
+#include "kestrel/TransitionScene.h"
+
+using namespace kestrel;
+
+namespace {
+
+std::vector<std::string>* gJournal = nullptr;
+
+// A scene that notes its life on the stage.
+class Stage : public Scene {
+  public:
+    static Stage* create(std::string name) {
+        auto* s = new Stage();
+        s->init();
+        s->autorelease();
+        s->name_ = std::move(name);
+        return s;
+    }
+    ~Stage() override { note("destroyed"); }
+    void onEnter() override {
+        Scene::onEnter();
+        note("enter");
+    }
+    void onEnterTransitionDidFinish() override {
+        Scene::onEnterTransitionDidFinish();
+        note("settled");
+    }
+    void onExit() override {
+        note("exit");
+        Scene::onExit();
+    }
+    void update(float) override { note("update"); }
+    void beat(float) { note("beat"); }
+
+  private:
+    void note(const std::string& what) {
+        if (gJournal) gJournal->push_back(name_ + ":" + what);
+    }
+    std::string name_;
+};
+
+class DirectorTest : public EngineFixture {
+  protected:
+    std::vector<std::string> journal;
+    void SetUp() override {
+        EngineFixture::SetUp();
+        gJournal = &journal;
+    }
+    void TearDown() override {
+        EngineFixture::TearDown();
+        gJournal = nullptr;
+    }
+    using J = std::vector<std::string>;
+};
+
+}  // namespace
+
+TEST_F(DirectorTest, ASceneChangeWaitsForTheSceneChangePoint) {
+    Stage* a = Stage::create("a");
+    runScene(a);
+    a->scheduleUpdate();
+    journal.clear();
+    Director::shared().replaceScene(Stage::create("b"));
+    EXPECT_EQ(runningScene(), a);
+    Director::shared().addFrameService([&](float) { journal.push_back("service"); });
+    advanceFrames(1);
+    EXPECT_EQ(journal, (J{"a:update", "service", "a:exit", "b:enter", "b:settled", "a:destroyed"}));
+}
+
+TEST_F(DirectorTest, TheFirstRequestWins) {
+    runScene(Stage::create("a"));
+    Director::shared().replaceScene(Stage::create("b"));
+    Director::shared().replaceScene(Stage::create("c"));
+    EXPECT_TRUE(log().contains("scene change ignored"));
+    advanceFrames(1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b:enter"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "c:enter"), 0);
+}
+
+TEST_F(DirectorTest, ATransitionRunsBothScenesAndEndsWithTheIncomingOne) {
+    Stage* a = Stage::create("a");
+    runScene(a);
+    a->schedule(timerSelector(&Stage::beat), 0);
+    Stage* b = Stage::create("b");
+    b->schedule(timerSelector(&Stage::beat), 0);  // made before entry: waits
+    TransitionScene* t = TransitionScene::create(1.5f, b);
+    EXPECT_EQ(t->getOutgoingScene(), a);
+    journal.clear();
+    runScene(t);
+    advanceFrames(1);
+    EXPECT_EQ(journal, (J{"a:beat", "b:enter"}));
+    EXPECT_EQ(runningScene(), t);
+    EXPECT_FALSE(b->isVisible());
+    t->hideOutShowIn();
+    EXPECT_FALSE(a->isVisible());
+    EXPECT_TRUE(b->isVisible());
+    journal.clear();
+    advanceFrames(1);
+    EXPECT_EQ(journal, (J{"a:beat", "b:beat"}));
+    // A change asked for during the transition is ignored.
+    Director::shared().replaceScene(Stage::create("c"));
+    EXPECT_TRUE(log().contains("scene change ignored: a transition is running"));
+    journal.clear();
+    t->finish();
+    advanceFrames(1);
+    EXPECT_EQ(journal,
+              (J{"a:beat", "b:beat", "a:exit", "a:destroyed", "b:settled", "c:destroyed"}));
+    EXPECT_EQ(runningScene(), b);
+    EXPECT_TRUE(b->isRunning());
+    journal.clear();
+    advanceFrames(2);
+    EXPECT_EQ(journal, (J{"b:beat", "b:beat"}));
+}
+
+TEST_F(DirectorTest, NoTicksWhileStoppedAndNoCatchUpAfterwards) {
+    Stage* a = Stage::create("a");
+    runScene(a);
+    a->schedule(timerSelector(&Stage::beat), 1.0f);
+    advanceFrames(30);
+    Director::shared().stopAnimation();
+    journal.clear();
+    advanceFrames(600);
+    EXPECT_TRUE(journal.empty());
+    Director::shared().startAnimation();
+    advanceFrames(29);
+    EXPECT_TRUE(journal.empty());
+    advanceFrames(1);
+    EXPECT_EQ(journal, (J{"a:beat"}));
+    EXPECT_EQ(Director::shared().getTotalFrames(), 60u);
+}
+
+TEST_F(DirectorTest, FrameServicesRunInRegistrationOrderAfterTheTimers) {
+    Stage* a = Stage::create("a");
+    runScene(a);
+    a->schedule(timerSelector(&Stage::beat), 0);
+    journal.clear();
+    int second = 0;
+    Director::shared().addFrameService([&](float) { journal.push_back("one"); });
+    second = Director::shared().addFrameService([&](float) {
+        journal.push_back("two");
+        Director::shared().removeFrameService(second);
+    });
+    advanceFrames(2);
+    EXPECT_EQ(journal, (J{"a:beat", "one", "two", "a:beat", "one"}));
+}
+
+TEST_F(DirectorTest, TheViewExistsBeforeItIsAttached) {
+    Director::shared().reset();
+    EXPECT_EQ(Director::shared().getGraphicsView(), nullptr);
+    GraphicsView& view = GraphicsView::shared();
+    view.setFrameSize(1080, 1920);
+    Director::shared().setGraphicsView(&view);
+    view.setDesignResolutionSize(768, 1024, GraphicsView::ResolutionPolicy::ExactFit);
+    EXPECT_EQ(Director::shared().getWinSize(), Size(768, 1024));
+    EXPECT_EQ(Director::shared().convertToGL(Point(540, 960)), Point(384, 512));
+    EXPECT_EQ(Director::shared().convertToUI(Point(0, 0)), Point(0, 1920));
+    view.recoverGraphicsState();
+    EXPECT_EQ(view.graphicsRecoveries(), 1u);
+}
+
+TEST_F(DirectorTest, ResetTearsTheStageDown) {
+    Stage* a = Stage::create("a");
+    runScene(a);
+    Layer* l = Layer::create();
+    l->setTouchEnabled(true);
+    l->setBackKeyEnabled(true);
+    a->addChild(l);
+    a->scheduleUpdate();
+    Director::shared().reset();
+    EXPECT_EQ(runningScene(), nullptr);
+    EXPECT_EQ(journal.back(), "a:destroyed");
+    EXPECT_TRUE(touchRegistrations().empty());
+    EXPECT_TRUE(backKeyLayers().empty());
+    EXPECT_EQ(Scheduler::shared().updateCount(), 0u);
+}

@@ -1,0 +1,265 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "kestrel/Layer.h"
+#include "kestrel/Scene.h"
+#include "kestrel/TransitionScene.h"
+
+using namespace kestrel;
+
+namespace {
+
+// A layer that writes every touch event it gets into a shared journal.
+class Listener : public Layer {
+  public:
+    static Listener* create(std::string name, std::vector<std::string>* journal) {
+        auto* l = new Listener();
+        l->init();
+        l->autorelease();
+        l->name_ = std::move(name);
+        l->journal_ = journal;
+        return l;
+    }
+    // Targeted registration of its own, made on entering the stage.
+    void targetOnEnter(int priority, bool swallows) {
+        selfTargeted_ = true;
+        priority_ = priority;
+        swallows_ = swallows;
+    }
+    std::function<bool(Touch*)> claim = [](Touch*) { return true; };
+    std::function<void()> onBegan;
+
+    void onEnter() override {
+        Layer::onEnter();
+        if (selfTargeted_)
+            TouchDispatcher::shared().addTargetedDelegate(this, priority_, swallows_);
+    }
+    bool touchBegan(Touch* t) override {
+        const bool claimed = claim(t);
+        note("began", t, claimed ? "+" : "-");
+        if (onBegan) onBegan();
+        return claimed;
+    }
+    void touchMoved(Touch* t) override { note("moved", t); }
+    void touchEnded(Touch* t) override { note("ended", t); }
+    void touchCancelled(Touch* t) override { note("cancelled", t); }
+    void touchesBegan(const TouchSet& s) override {
+        notes("Began", s);
+        if (onBegan) onBegan();
+    }
+    void touchesMoved(const TouchSet& s) override { notes("Moved", s); }
+    void touchesEnded(const TouchSet& s) override { notes("Ended", s); }
+    void touchesCancelled(const TouchSet& s) override { notes("Cancelled", s); }
+    void backKeyPressed() override { journal_->push_back(name_ + ":back"); }
+
+  private:
+    void note(const char* what, Touch* t, const char* extra = "") {
+        journal_->push_back(name_ + ":" + what + std::to_string(t->getID()) + extra);
+    }
+    void notes(const char* what, const TouchSet& s) {
+        std::string ids;
+        for (Touch* t : s) ids += std::to_string(t->getID());
+        journal_->push_back(name_ + ":" + what + ids);
+    }
+    std::string name_;
+    std::vector<std::string>* journal_ = nullptr;
+    bool selfTargeted_ = false;
+    int priority_ = 0;
+    bool swallows_ = false;
+};
+
+class TouchTest : public EngineFixture {
+  protected:
+    std::vector<std::string> journal;
+    Scene* scene = nullptr;
+    void SetUp() override {
+        EngineFixture::SetUp();
+        scene = Scene::create();
+        runScene(scene);
+    }
+    Listener* standard(const std::string& name) {
+        Listener* l = Listener::create(name, &journal);
+        l->setTouchEnabled(true);
+        scene->addChild(l);
+        return l;
+    }
+    Listener* targeted(const std::string& name, int priority, bool swallows) {
+        Listener* l = Listener::create(name, &journal);
+        l->targetOnEnter(priority, swallows);
+        scene->addChild(l);
+        return l;
+    }
+    using J = std::vector<std::string>;
+};
+
+}  // namespace
+
+TEST_F(TouchTest, ASwallowedTouchNeverReachesTheSceneLayer) {
+    standard("scene");
+    targeted("button", -128, true);
+    touchDown({10, 10});
+    touchMove({12, 10});
+    touchUp({12, 10});
+    EXPECT_EQ(journal, (J{"button:began0+", "button:moved0", "button:ended0"}));
+}
+
+TEST_F(TouchTest, MovesAndEndsReachOnlyTheDelegatesThatHadTheBegan) {
+    Listener* refuser = targeted("refuser", -10, false);
+    refuser->claim = [](Touch*) { return false; };
+    targeted("claimer", 0, false);
+    standard("scene");
+    touchDown({1, 1});
+    touchMove({2, 2});
+    touchUp({2, 2});
+    EXPECT_EQ(journal, (J{"refuser:began0-", "claimer:began0+", "scene:Began0", "claimer:moved0",
+                          "scene:Moved0", "claimer:ended0", "scene:Ended0"}));
+    journal.clear();
+    // A layer that starts listening in the middle of a touch never hears its end.
+    touchDown({1, 1}, 3);
+    standard("late");
+    touchUp({1, 1}, 3);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "late:Ended3"), 0);
+}
+
+TEST_F(TouchTest, TargetedByPriorityThenRegistrationThenStandardInRegistrationOrder) {
+    standard("s1");
+    Listener* t0 = targeted("t0a", 0, false);
+    targeted("tm5", -5, false);
+    targeted("t0b", 0, false);
+    standard("s2");
+    (void)t0;
+    touchDown({1, 1});
+    EXPECT_EQ(journal, (J{"tm5:began0+", "t0a:began0+", "t0b:began0+", "s1:Began0", "s2:Began0"}));
+}
+
+TEST_F(TouchTest, FingersAreToldApartByIdAndSwallowingIsPerTouch) {
+    Listener* button = targeted("button", -128, true);
+    button->claim = [](Touch* t) { return t->getLocation().x < 100; };
+    standard("scene");
+    touchDown({50, 500}, 1);   // on the button
+    touchDown({500, 500}, 2);  // elsewhere
+    touchMove({60, 500}, 1);
+    touchMove({510, 500}, 2);
+    touchUp({60, 500}, 1);
+    touchCancel({510, 500}, 2);
+    EXPECT_EQ(journal, (J{"button:began1+", "button:began2-", "scene:Began2", "button:moved1",
+                          "scene:Moved2", "button:ended1", "scene:Cancelled2"}));
+    EXPECT_EQ(TouchDispatcher::shared().activeTouchCount(), 0u);
+}
+
+TEST_F(TouchTest, RegistrationChangesDuringAnEventCountFromTheNextEvent) {
+    Listener* first = targeted("first", -1, false);
+    Listener* leaving = standard("leaving");
+    Listener* newcomer = Listener::create("newcomer", &journal);
+    first->onBegan = [&] {
+        newcomer->targetOnEnter(-50, false);
+        scene->addChild(newcomer);  // registers during the event
+        leaving->setTouchEnabled(false);
+    };
+    touchDown({1, 1});
+    touchUp({1, 1});
+    EXPECT_EQ(journal, (J{"first:began0+", "leaving:Began0", "first:ended0"}));
+    journal.clear();
+    first->onBegan = nullptr;
+    touchDown({1, 1});
+    EXPECT_EQ(journal, (J{"newcomer:began0+", "first:began0+"}));
+}
+
+TEST_F(TouchTest, TheTouchFlagSetToItsCurrentValueChangesNothing) {
+    // A layer that registers itself on entry and never switches its flag on.
+    Listener* tray = targeted("tray", 0, false);
+    tray->setTouchEnabled(false);
+    EXPECT_TRUE(TouchDispatcher::shared().isTargeted(tray));
+    Listener* layer = standard("layer");
+    layer->setTouchEnabled(true);
+    ASSERT_EQ(touchRegistrations().size(), 2u);
+    touchDown({1, 1});
+    EXPECT_EQ(journal, (J{"tray:began0+", "layer:Began0"}));
+    layer->setTouchEnabled(false);
+    layer->setTouchEnabled(false);
+    EXPECT_FALSE(TouchDispatcher::shared().isStandard(layer));
+    // Switched on before entering the stage: registered at entry.
+    Listener* early = Listener::create("early", &journal);
+    early->setTouchEnabled(true);
+    EXPECT_FALSE(TouchDispatcher::shared().isStandard(early));
+    scene->addChild(early);
+    EXPECT_TRUE(TouchDispatcher::shared().isStandard(early));
+    // Leaving the stage removes every registration, its own ones included.
+    tray->removeFromParent();
+    early->removeFromParent();
+    EXPECT_TRUE(touchRegistrations().empty());
+}
+
+TEST_F(TouchTest, AStandardDelegateGetsNoCallForAnEmptySet) {
+    targeted("button", -128, true);
+    standard("scene");
+    Director::shared().handleTouches(Director::TouchPhase::Began, {});
+    touchDown({1, 1});
+    touchUp({1, 1});
+    for (const std::string& line : journal) EXPECT_EQ(line.find("scene"), std::string::npos);
+}
+
+TEST_F(TouchTest, ViewPixelsBecomeDesignUnitsWithTheOriginBottomLeft) {
+    setFrameSize(384, 512);
+    Listener* l = standard("scene");
+    Point seen, seenInView;
+    l->claim = [&](Touch* t) {
+        seen = t->getLocation();
+        seenInView = t->getLocationInView();
+        return true;
+    };
+    l->targetOnEnter(0, false);
+    l->removeFromParent();
+    scene->addChild(l);
+    touchDown({100, 200});
+    EXPECT_EQ(seen, Point(100, 200));
+    EXPECT_EQ(seenInView, Point(50, 412));
+    EXPECT_EQ(Director::shared().convertToGL({0, 0}), Point(0, 1024));
+}
+
+TEST_F(TouchTest, ALayerMayTakeItselfOutOfTheTreeInItsHandler) {
+    Listener* l = standard("scene");
+    l->onBegan = [l] { l->removeFromParent(); };
+    touchDown({1, 1});
+    touchUp({1, 1});
+    advanceFrames(1);
+    EXPECT_EQ(journal, (J{"scene:Began0"}));
+}
+
+TEST_F(TouchTest, TheBackKeyGoesToFlaggedLayersOfTheRunningSceneOnly) {
+    Listener* on = standard("on");
+    on->setBackKeyEnabled(true);
+    standard("off");
+    Listener* loose = Listener::create("loose", &journal);
+    loose->setBackKeyEnabled(true);  // never on the stage
+    backKey();
+    EXPECT_EQ(journal, (J{"on:back"}));
+    on->setBackKeyEnabled(false);
+    backKey();
+    EXPECT_EQ(journal.size(), 1u);
+}
+
+TEST_F(TouchTest, NothingIsDeliveredWhileATransitionRuns) {
+    Listener* old = standard("old");
+    old->setBackKeyEnabled(true);
+    Scene* next = Scene::create();
+    Listener* fresh = Listener::create("new", &journal);
+    fresh->setTouchEnabled(true);
+    fresh->setBackKeyEnabled(true);
+    next->addChild(fresh);
+    TransitionScene* transition = TransitionScene::create(1.0f, next);
+    runScene(transition);
+    advanceFrames(1);
+    ASSERT_TRUE(Director::shared().isInTransition());
+    touchDown({1, 1});
+    backKey();
+    touchUp({1, 1});
+    EXPECT_TRUE(journal.empty());
+    transition->finish();
+    advanceFrames(1);
+    touchDown({1, 1});
+    backKey();
+    EXPECT_EQ(journal, (J{"new:Began0", "new:back"}));
+}
