@@ -6,8 +6,7 @@
 
 namespace kestrel {
 
-ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage,
-                                       float toPercentage) {
+ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {
     auto* action = new ProgressFromTo();
     action->initWithDuration(duration);
     action->from_ = fromPercentage;
