@@ -14,6 +14,7 @@ TouchDelegate::~TouchDelegate() = default;
 struct TouchDispatcher::Impl {
     struct Entry {
         TouchDelegate* delegate;
+        Ref* object;  // the delegate as a Ref, when it is one
         int priority;
         bool swallows;
         std::uint64_t order;
@@ -25,10 +26,12 @@ struct TouchDispatcher::Impl {
         int priority;
         bool swallows;
     };
+    // Registrations are told apart by their order number, so one that is
+    // removed and made again does not inherit a touch under way.
     struct Record {
         std::unique_ptr<Touch> touch;
-        std::vector<TouchDelegate*> claimers;   // targeted, in serving order
-        std::vector<TouchDelegate*> receivers;  // standard, had its began
+        std::vector<std::uint64_t> claimers;   // targeted
+        std::vector<std::uint64_t> receivers;  // standard, ascending
     };
 
     std::vector<Entry> targeted;  // by priority, then registration
@@ -49,7 +52,7 @@ struct TouchDispatcher::Impl {
         switch (c.kind) {
             case Change::AddTargeted: {
                 if (find(targeted, c.delegate)) return;
-                Entry e{c.delegate, c.priority, c.swallows, nextOrder++};
+                Entry e{c.delegate, asRef(c.delegate), c.priority, c.swallows, nextOrder++};
                 auto at = std::upper_bound(
                     targeted.begin(), targeted.end(), e, [](const Entry& a, const Entry& b) {
                         return a.priority < b.priority ||
@@ -60,7 +63,7 @@ struct TouchDispatcher::Impl {
             }
             case Change::AddStandard:
                 if (!find(standard, c.delegate))
-                    standard.push_back({c.delegate, 0, false, nextOrder++});
+                    standard.push_back({c.delegate, asRef(c.delegate), 0, false, nextOrder++});
                 return;
             case Change::RemoveTargeted:
                 if (Entry* e = find(targeted, c.delegate)) e->dead = true;
@@ -86,17 +89,18 @@ struct TouchDispatcher::Impl {
         standard.erase(std::remove_if(standard.begin(), standard.end(), deadEntry), standard.end());
     }
 
+    static Ref* asRef(TouchDelegate* d) { return dynamic_cast<Ref*>(d); }
+
     bool registeredTargeted(const TouchDelegate* d) { return find(targeted, d) != nullptr; }
     bool registeredStandard(const TouchDelegate* d) { return find(standard, d) != nullptr; }
 };
 
 namespace {
-// Keeps a delegate that is also a Ref alive while its handler runs, so that it
-// may take itself out of the tree.
-RefPtr<Ref> hold(TouchDelegate* delegate) { return RefPtr<Ref>(dynamic_cast<Ref*>(delegate)); }
-
-bool contains(const std::vector<TouchDelegate*>& list, const TouchDelegate* d) {
-    return std::find(list.begin(), list.end(), d) != list.end();
+bool claimedBy(const std::vector<std::uint64_t>& claimers, std::uint64_t order) {
+    return std::find(claimers.begin(), claimers.end(), order) != claimers.end();
+}
+bool receivedBy(const std::vector<std::uint64_t>& receivers, std::uint64_t order) {
+    return std::binary_search(receivers.begin(), receivers.end(), order);
 }
 }  // namespace
 
@@ -140,13 +144,6 @@ void TouchDispatcher::forgetDelegate(TouchDelegate* delegate) {
     s.changes.erase(std::remove_if(s.changes.begin(), s.changes.end(),
                                    [&](const Impl::Change& c) { return c.delegate == delegate; }),
                     s.changes.end());
-    for (auto& [id, record] : s.active) {
-        auto drop = [&](std::vector<TouchDelegate*>& list) {
-            list.erase(std::remove(list.begin(), list.end(), delegate), list.end());
-        };
-        drop(record.claimers);
-        drop(record.receivers);
-    }
     if (s.depth == 0) s.sweep();
 }
 
@@ -189,15 +186,17 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch>& input) {
             Impl::Record& r = *records[i];
             TouchDelegate* d = entry.delegate;
             const bool swallows = entry.swallows;
-            RefPtr<Ref> keep = hold(d);
+            const std::uint64_t order = entry.order;
+            if (phase != Phase::Began && !claimedBy(r.claimers, order)) continue;
+            // Alive until the handler returns, so it may take itself out of the tree.
+            RefPtr<Ref> keep(entry.object);
             if (phase == Phase::Began) {
                 if (d->touchBegan(r.touch.get())) {
-                    r.claimers.push_back(d);
+                    r.claimers.push_back(order);
                     if (swallows) swallowed[i] = true;
                 }
                 continue;
             }
-            if (!contains(r.claimers, d)) continue;
             if (phase == Phase::Moved)
                 d->touchMoved(r.touch.get());
             else if (phase == Phase::Ended)
@@ -208,22 +207,24 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch>& input) {
         }
     }
     // Standard: each gets the touches of this event that are its own.
+    TouchSet set;
     for (std::size_t e = 0; e < s.standard.size(); ++e) {
         if (s.standard[e].dead) continue;
         TouchDelegate* d = s.standard[e].delegate;
-        TouchSet set;
+        const std::uint64_t order = s.standard[e].order;
+        set.clear();
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (swallowed[i]) continue;
             Impl::Record& r = *records[i];
             if (phase == Phase::Began) {
-                r.receivers.push_back(d);
+                r.receivers.push_back(order);
                 set.push_back(r.touch.get());
-            } else if (contains(r.receivers, d)) {
+            } else if (receivedBy(r.receivers, order)) {
                 set.push_back(r.touch.get());
             }
         }
         if (set.empty()) continue;
-        RefPtr<Ref> keep = hold(d);
+        RefPtr<Ref> keep(s.standard[e].object);
         switch (phase) {
             case Phase::Began:
                 d->touchesBegan(set);

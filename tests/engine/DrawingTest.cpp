@@ -8,6 +8,7 @@
 #include "kestrel/Scene.h"
 #include "kestrel/Sprite.h"
 #include "kestrel/Texture.h"
+#include "kestrel/TransitionScene.h"
 
 using namespace kestrel;
 
@@ -148,4 +149,24 @@ TEST_F(DrawingTest, AFailedSaveIsReportedAsAFailure) {
     EXPECT_FALSE(rt->saveToFile("no/such/folder/shot.png"));
     EXPECT_TRUE(log().contains("cannot save"));
     EXPECT_FALSE(std::filesystem::exists(writableFolder() + "no/such/folder/shot.png"));
+}
+
+TEST_F(DrawingTest, ATransitionDrawsBothScenesBelowItsOwnChildren) {
+    sprite("red.png", {50, 50});
+    Scene* next = Scene::create();
+    Sprite* blue = Sprite::create("blue.png");
+    blue->setPosition(50, 50);
+    next->addChild(blue);
+    TransitionScene* fade = TransitionScene::create(1, next);
+    Sprite* cover = Sprite::create("green.png");
+    cover->setPosition(300, 300);
+    fade->addChild(cover, 2);
+    runScene(fade);
+    advanceFrames(1);
+    EXPECT_EQ(screen(50, 50), kRed);  // the incoming scene waits hidden
+    EXPECT_EQ(screen(300, 300), kGreen);
+    fade->hideOutShowIn();
+    EXPECT_EQ(screen(50, 50), kBlue);
+    cover->setPosition(100, 100);
+    EXPECT_EQ(screen(50, 50), kGreen);
 }

@@ -39,6 +39,8 @@ void EngineFixture::TearDown() {
     std::error_code ec;
     if (!writable_.empty()) std::filesystem::remove_all(writable_, ec);
     if (!scratch_.empty()) std::filesystem::remove_all(scratch_, ec);
+    writable_.clear();
+    scratch_.clear();
     Log::setEchoToStderr(true);
 }
 

@@ -1,0 +1,272 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "kestrel/Layer.h"
+#include "kestrel/Menu.h"
+#include "kestrel/MenuItemImage.h"
+#include "kestrel/Scene.h"
+#include "kestrel/Sprite.h"
+
+using namespace kestrel;
+
+namespace {
+
+// The game layer that owns the menus and receives their callbacks.
+class Owner : public Layer {
+  public:
+    static Owner* create() {
+        auto* o = new Owner();
+        o->init();
+        o->autorelease();
+        return o;
+    }
+    std::vector<int> activated;
+    std::function<void(MenuItem*)> then;
+    void pressed(Ref* sender) {
+        auto* item = static_cast<MenuItem*>(sender);
+        activated.push_back(item->getTag());
+        if (then) then(item);
+    }
+    void touchesBegan(const TouchSet&) override { ++sceneTouches; }
+    int sceneTouches = 0;
+};
+
+class MenuTest : public EngineFixture {
+  public:  // the case tables reach in
+    Owner* owner = nullptr;
+    Menu* menu = nullptr;
+    MenuItemImage *left = nullptr, *right = nullptr;
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        writePicture("button.png", 100, 60, Color4(200, 0, 0, 255));
+        writePicture("button_on.png", 100, 60, Color4(0, 200, 0, 255));
+        owner = Owner::create();
+        owner->setTouchEnabled(true);
+        left = item(1, {-100, 0});
+        right = item(2, {100, 0});
+        menu = Menu::create(left, right, nullptr);
+        owner->addChild(menu);
+        runLayer(owner);
+    }
+    MenuItemImage* item(int tag, Point at) {
+        MenuItemImage* i = MenuItemImage::create("button.png", "button_on.png", owner,
+                                                 menuSelector(&Owner::pressed));
+        i->setTag(tag);
+        i->setPosition(at);
+        return i;
+    }
+    // Screen points: the menu sits at the window centre (384, 512).
+    static Point onLeft() { return {284, 512}; }
+    static Point onRight() { return {484, 512}; }
+    static Point onNothing() { return {384, 900}; }
+};
+
+}  // namespace
+
+TEST_F(MenuTest, AMenuSitsAtTheWindowCentreWhateverItsAnchor) {
+    EXPECT_EQ(menu->getPosition(), Point(384, 512));
+    menu->setAnchorPoint(Point(0, 0));
+    EXPECT_EQ(menu->convertToWorldSpace(Point(0, 0)), Point(384, 512));
+    const auto regs = touchRegistrations();
+    ASSERT_EQ(regs.size(), 2u);
+    EXPECT_EQ(regs[0].delegate, static_cast<TouchDelegate*>(menu));
+    EXPECT_EQ(regs[0].priority, Menu::kDefaultPriority);
+    EXPECT_TRUE(regs[0].swallows);
+}
+
+// Began, with one change to the menu or its items; whether the tap on the
+// left item is taken.
+TEST_F(MenuTest, TheRuleForTakingATouch) {
+    struct Case {
+        const char* what;
+        std::function<void(MenuTest&)> change;
+        Point at;
+        bool taken;
+    } cases[] = {
+        {"on an item", [](MenuTest&) {}, onLeft(), true},
+        {"on no item", [](MenuTest&) {}, onNothing(), false},
+        {"on the item's very edge", [](MenuTest&) {}, Point(234, 482), true},
+        {"menu hidden", [](MenuTest& t) { t.menu->setVisible(false); }, onLeft(), false},
+        {"an ancestor hidden", [](MenuTest& t) { t.owner->setVisible(false); }, onLeft(), false},
+        {"menu disabled", [](MenuTest& t) { t.menu->setEnabled(false); }, onLeft(), false},
+        {"item disabled", [](MenuTest& t) { t.left->setEnabled(false); }, onLeft(), false},
+        {"item hidden", [](MenuTest& t) { t.left->setVisible(false); }, onLeft(), false},
+        {"item at scale 0", [](MenuTest& t) { t.left->setScale(0); }, onLeft(), false},
+        {"item scaled up", [](MenuTest& t) { t.left->setScale(2); }, Point(194, 512), true},
+        {"item turned a quarter", [](MenuTest& t) { t.left->setRotation(90); }, Point(284, 560),
+         true},
+        {"beside the turned item", [](MenuTest& t) { t.left->setRotation(90); }, Point(240, 512),
+         false},
+        {"menu touch off", [](MenuTest& t) { t.menu->setTouchEnabled(false); }, onLeft(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        c.change(*this);
+        touchDown(c.at);
+        EXPECT_EQ(menu->getState() == Menu::State::Tracking, c.taken);
+        EXPECT_EQ(owner->sceneTouches, c.taken ? 0 : 1);  // a taken touch is swallowed
+        touchUp(c.at);
+        EXPECT_EQ(owner->activated, c.taken ? std::vector<int>{1} : std::vector<int>{});
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(MenuTest, OverlappingItemsGoToTheFirstInChildOrder) {
+    right->setPosition(-80, 0);  // over the left one, added after it
+    touchDown({290, 512});
+    EXPECT_EQ(menu->getSelectedItem(), left);
+    touchUp({290, 512});
+    EXPECT_EQ(owner->activated, std::vector<int>{1});
+}
+
+TEST_F(MenuTest, MovesReselectAndTheEndActivatesTheLastSelected) {
+    touchDown(onLeft());
+    EXPECT_TRUE(left->isSelected());
+    EXPECT_TRUE(left->getSelectedImage()->isVisible());
+    EXPECT_FALSE(left->getNormalImage()->isVisible());
+    touchMove(onRight());
+    EXPECT_FALSE(left->isSelected());
+    EXPECT_TRUE(right->isSelected());
+    touchMove(onNothing());
+    EXPECT_EQ(menu->getSelectedItem(), nullptr);
+    touchMove(onRight());
+    touchUp(onNothing());  // the item of the last move counts
+    EXPECT_EQ(owner->activated, std::vector<int>{2});
+    EXPECT_FALSE(right->isSelected());
+    EXPECT_EQ(menu->getState(), Menu::State::Waiting);
+}
+
+TEST_F(MenuTest, AMoveOffEveryItemThenAnEndActivatesNothing) {
+    touchDown(onLeft());
+    touchMove(onNothing());
+    touchUp(onNothing());
+    EXPECT_TRUE(owner->activated.empty());
+}
+
+TEST_F(MenuTest, CancelledUnselectsAndActivatesNothing) {
+    touchDown(onLeft());
+    touchCancel(onLeft());
+    EXPECT_FALSE(left->isSelected());
+    EXPECT_EQ(menu->getState(), Menu::State::Waiting);
+    EXPECT_TRUE(owner->activated.empty());
+}
+
+TEST_F(MenuTest, ASecondFingerIsRefusedWhileTracking) {
+    touchDown(onLeft(), 1);
+    touchDown(onRight(), 2);
+    EXPECT_EQ(menu->getSelectedItem(), left);
+    EXPECT_EQ(owner->sceneTouches, 1);
+    touchUp(onRight(), 2);
+    touchUp(onLeft(), 1);
+    EXPECT_EQ(owner->activated, std::vector<int>{1});
+}
+
+TEST_F(MenuTest, ItemsWithoutASelectedPictureKeepTheirNormalOne) {
+    MenuItemImage* thumb =
+        MenuItemImage::create("button.png", "", owner, menuSelector(&Owner::pressed));
+    thumb->setPosition(0, 200);
+    menu->addChild(thumb);
+    touchDown({384, 712});
+    EXPECT_TRUE(thumb->isSelected());
+    EXPECT_TRUE(thumb->getNormalImage()->isVisible());
+    // The same file twice gives two pictures.
+    EXPECT_NE(left->getNormalImage(), left->getSelectedImage());
+}
+
+TEST_F(MenuTest, ReplacingAPictureKeepsTagScaleAndPosition) {
+    writePicture("wide.png", 300, 60, Color4(0, 0, 200, 255));
+    left->setScale(0.5f);
+    left->setNormalImage(Sprite::create("wide.png"));
+    left->setSelectedImage(Sprite::create("wide.png"));
+    EXPECT_EQ(left->getTag(), 1);
+    EXPECT_EQ(left->getScale(), 0.5f);
+    EXPECT_EQ(left->getPosition(), Point(-100, 0));
+    EXPECT_EQ(left->getContentSize(), Size(300, 60));
+    EXPECT_EQ(left->getChildrenCount(), 2u);
+}
+
+TEST_F(MenuTest, TheMenuSurvivesWhateverItsCallbackDoes) {
+    struct Case {
+        const char* what;
+        std::function<void(MenuTest&, MenuItem*)> act;
+    } cases[] = {
+        {"replaces the scene",
+         [](MenuTest&, MenuItem*) { Director::shared().replaceScene(Scene::create()); }},
+        {"disables every item",
+         [](MenuTest& t, MenuItem*) {
+             t.left->setEnabled(false);
+             t.right->setEnabled(false);
+         }},
+        {"switches the menu's touch off and on",
+         [](MenuTest& t, MenuItem*) {
+             t.menu->setTouchEnabled(false);
+             t.menu->setTouchEnabled(true);
+         }},
+        {"removes its own item", [](MenuTest&, MenuItem* i) { i->removeFromParent(); }},
+        {"removes the menu", [](MenuTest& t, MenuItem*) { t.menu->removeFromParent(); }},
+        {"removes the whole layer", [](MenuTest& t, MenuItem*) { t.owner->removeFromParent(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        owner->then = [&](MenuItem* i) { c.act(*this, i); };
+        tap(onLeft());
+        advanceFrames(2);
+        tap(onLeft());
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(MenuTest, TouchOffAndOnKeepsTheMenusOwnPriority) {
+    struct Quiet : Menu {
+        static Quiet* make() {
+            auto* m = new Quiet();
+            m->init();
+            m->autorelease();
+            return m;
+        }
+        int touchPriority() const override { return 0; }
+        bool swallowsTouches() const override { return false; }
+    };
+    Quiet* quiet = Quiet::make();
+    owner->addChild(quiet);
+    quiet->setTouchEnabled(false);
+    menu->setTouchEnabled(false);
+    quiet->setTouchEnabled(true);
+    menu->setTouchEnabled(true);
+    const auto regs = touchRegistrations();
+    ASSERT_EQ(regs.size(), 3u);
+    EXPECT_EQ(regs[0].delegate, static_cast<TouchDelegate*>(menu));
+    EXPECT_EQ(regs[0].priority, -128);
+    EXPECT_EQ(regs[1].delegate, static_cast<TouchDelegate*>(quiet));
+    EXPECT_EQ(regs[1].priority, 0);
+    EXPECT_FALSE(regs[1].swallows);
+}
+
+TEST_F(MenuTest, AligningStacksItemsAtTheirCurrentScaleAroundTheOrigin) {
+    Menu* list = Menu::create();
+    MenuItemImage* a = item(1, {});
+    MenuItemImage* b = item(2, {});
+    MenuItemImage* c = item(3, {});
+    b->setScale(0.5f);
+    for (MenuItem* i : {a, b, c}) list->addChild(i);
+    list->alignItemsVerticallyWithPadding(10);
+    // Heights 60, 30, 60 and two gaps of 10: 170 high, from +85 down to -85.
+    EXPECT_FLOAT_EQ(a->getPositionY(), 55);
+    EXPECT_FLOAT_EQ(b->getPositionY(), 0);
+    EXPECT_FLOAT_EQ(c->getPositionY(), -55);
+    EXPECT_FLOAT_EQ(a->getPositionX(), 0);
+}
+
+TEST_F(MenuTest, ItemsAreFoundByTagAndAMenuCanBeMadeEmpty) {
+    Menu* empty = Menu::create();
+    EXPECT_EQ(empty->getChildrenCount(), 0u);
+    EXPECT_EQ(childByTagPath({Node::kNoTag, 2}, runningScene()), nullptr);
+    EXPECT_EQ(menu->getChildByTag(2), right);
+}
