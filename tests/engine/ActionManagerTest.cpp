@@ -208,14 +208,13 @@ TEST_F(ManagerTest, StopHooksRunExactlyOnceAndMayRunNewActions) {
 }
 
 TEST_F(ManagerTest, RefusesWhatCannotRun) {
-    LogCapture log;
     Node* a = addNode();
     Node* b = addNode();
     ScaleTo* scale = ScaleTo::create(1, 2);
     a->runAction(scale);
     b->runAction(scale);
     EXPECT_EQ(b->numberOfRunningActions(), 0u);
-    EXPECT_TRUE(log.contains("already running"));
+    EXPECT_TRUE(log().contains("already running"));
     ActionManager::shared().addAction(nullptr, a, false);
     a->runAction(Sequence::create(ScaleTo::create(1, 3), nullptr));
     EXPECT_EQ(Repeat::create(nullptr, 2), nullptr);

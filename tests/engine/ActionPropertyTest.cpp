@@ -20,20 +20,16 @@ class PropertyTest : public actiontest::ActionFixture {};
 TEST_F(PropertyTest, RotateToTakesTheShortWayWithOneCorrection) {
     struct Case {
         float from, to;
-        float end;          // the rotation it rests at
-        float turned;       // how far it turns, signed
+        float end;     // the rotation it rests at
+        float turned;  // how far it turns, signed
     };
     const Case cases[] = {
-        {0, 720, 360, 360},        // one full turn
-        {0, 1080, 720, 720},       // two
-        {0, 10, 10, 10},
-        {-10, 10, 10, 20},
-        {0, 359, -1, -1},          // the short way round
-        {350, -10, 350, 0},        // already there
-        {-370, 10, 10, 20},        // the start keeps its sign modulo 360
-        {-90, 180, -180, -90},
-        {400, 30, 30, -10},
-        {-725, -720, -360, -355},   // only one correction
+        {0, 720, 360, 360},                                           // one full turn
+        {0, 1080, 720, 720},                                          // two
+        {0, 10, 10, 10},       {-10, 10, 10, 20},  {0, 359, -1, -1},  // the short way round
+        {350, -10, 350, 0},                                           // already there
+        {-370, 10, 10, 20},  // the start keeps its sign modulo 360
+        {-90, 180, -180, -90}, {400, 30, 30, -10}, {-725, -720, -360, -355},  // only one correction
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "from " << c.from << " to " << c.to);
@@ -82,9 +78,9 @@ TEST_F(PropertyTest, ScaleIsAbsoluteFromTheScaleAtTheStart) {
     Node* sprite = addNode();
     sprite->setScale(0.8f);
     const float t = 0.3f;
-    sprite->runAction(Sequence::create(
-        ScaleTo::create(t, 1.2f), ScaleTo::create(t, 1.0f, 1.2f), ScaleTo::create(t, 1.2f, 1.0f),
-        ScaleTo::create(t, 1.0f, 1.2f), ScaleTo::create(t, 1.0f)));
+    sprite->runAction(Sequence::create(ScaleTo::create(t, 1.2f), ScaleTo::create(t, 1.0f, 1.2f),
+                                       ScaleTo::create(t, 1.2f, 1.0f),
+                                       ScaleTo::create(t, 1.0f, 1.2f), ScaleTo::create(t, 1.0f)));
     frames(9);
     EXPECT_NEAR(sprite->getScale(), 1.0f, 1e-5);
     frames(9);
@@ -123,10 +119,10 @@ TEST_F(PropertyTest, FadesRunOverTheirRange) {
         uint8_t before, first, end;
     };
     const Case cases[] = {
-        {"fade-out from anything starts at 255", [] { return (FadeTo*)FadeOut::create(1.0f); },
-         40, 251, 0},
-        {"fade-in from anything starts at 0", [] { return (FadeTo*)FadeIn::create(1.0f); }, 200,
-         4, 255},
+        {"fade-out from anything starts at 255", [] { return (FadeTo*)FadeOut::create(1.0f); }, 40,
+         251, 0},
+        {"fade-in from anything starts at 0", [] { return (FadeTo*)FadeIn::create(1.0f); }, 200, 4,
+         255},
         {"fade-to runs from the current opacity", [] { return FadeTo::create(1.5f, 255); }, 0, 3,
          255},
         {"fade-to downwards", [] { return FadeTo::create(1.0f, 100); }, 160, 159, 100},
@@ -165,8 +161,8 @@ TEST_F(PropertyTest, BlinkTogglesAndGivesBackTheVisibilityItStartedWith) {
         int stopAfter;  // frames; 0 lets it finish
     };
     for (const Case& c : {Case{true, 0}, Case{false, 0}, Case{true, 5}, Case{false, 12}}) {
-        SCOPED_TRACE(testing::Message() << "visible " << c.visible << " stopped after "
-                                        << c.stopAfter);
+        SCOPED_TRACE(testing::Message()
+                     << "visible " << c.visible << " stopped after " << c.stopAfter);
         Node* node = addNode();
         node->setVisible(c.visible);
         node->runAction(Blink::create(0.6f, 2));

@@ -7,28 +7,25 @@
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "kestrel/Action.h"
 #include "kestrel/Director.h"
 #include "kestrel/Node.h"
 #include "kestrel/Scene.h"
 
 namespace kestrel {
-inline void PrintTo(const Point& p, std::ostream* os) {
-    *os << "(" << p.x << ", " << p.y << ")";
-}
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 }  // namespace kestrel
 
 namespace actiontest {
 
-// A running scene and the director's tick, frame by frame.
-class ActionFixture : public ::testing::Test {
+// A running scene; frames advance through the director's tick.
+class ActionFixture : public EngineFixture {
   protected:
     void SetUp() override {
-        kestrel::Director::shared().reset();
-        scene_ = kestrel::Scene::create();
-        kestrel::Director::shared().runWithScene(scene_);
+        EngineFixture::SetUp();
+        scene_ = runScene(kestrel::Scene::create());
     }
-    void TearDown() override { kestrel::Director::shared().reset(); }
 
     // A node on the stage.
     kestrel::Node* addNode(kestrel::Point at = kestrel::Point()) {
@@ -37,9 +34,7 @@ class ActionFixture : public ::testing::Test {
         scene_->addChild(node);
         return node;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) kestrel::Director::shared().tick();
-    }
+    void frames(int n) { advanceFrames(n); }
 
     kestrel::Scene* scene_ = nullptr;
     // Outlives every action of the test (they may go at the tear-down).
@@ -70,7 +65,10 @@ class RecordingAction : public kestrel::ActionInterval {
         log_->push_back(name_ + " stop");
         if (onStop) onStop();
     }
-    void update(float t) override { ++updates_; lastT_ = t; }
+    void update(float t) override {
+        ++updates_;
+        lastT_ = t;
+    }
     RecordingAction* reverse() const override { return create(log_, name_ + "'", duration_); }
     RecordingAction* clone() const override { return create(log_, name_, duration_); }
     // Not in the base: a game subclass may add virtuals of its own.
