@@ -24,12 +24,17 @@ namespace kestrel {
 class ScrollView : public Layer {
   public:
     static constexpr int kTouchPriority = 0;
+    // Views scroll up and down only.
+    enum class Direction { Vertical };
 
     // With an empty container of the view's size.
     static ScrollView* create(const Size& viewSize);
     // With the given container (an empty one when it is nothing).
     static ScrollView* create(const Size& viewSize, Node* container);
     virtual bool initWithViewSize(const Size& viewSize, Node* container);
+
+    void setDirection(Direction direction) { direction_ = direction; }
+    Direction getDirection() const { return direction_; }
 
     void setViewSize(const Size& size);
     const Size& getViewSize() const { return viewSize_; }
@@ -75,6 +80,7 @@ class ScrollView : public Layer {
   private:
     float clampedOffsetY(float y) const;
 
+    Direction direction_ = Direction::Vertical;
     Size viewSize_;
     RefPtr<Node> container_;
     bool tracking_ = false;
