@@ -60,8 +60,8 @@ class LabelTest : public EngineFixture {
 };
 
 TEST_F(LabelTest, AMissingFontDrawsInTheFallbackFontWithOneLogLine) {
-    Label* clock = label("60", "rial Rounded MT Bold", 40);
-    EXPECT_EQ(log().count("rial Rounded MT Bold"), 1u);
+    Label* clock = label("60", "No Such Rounded Font", 40);
+    EXPECT_EQ(log().count("No Such Rounded Font"), 1u);
     EXPECT_TRUE(clock->getMetrics().usedFallback);
     EXPECT_EQ(clock->getMetrics().fontFile, TextRasterizer::fallbackFont());
 
@@ -80,9 +80,9 @@ TEST_F(LabelTest, AMissingFontDrawsInTheFallbackFontWithOneLogLine) {
     EXPECT_EQ(inkIn(Rect(0, 0, 300, 300)), 0);
 
     // The same missing font again, and new text in it: no further line.
-    label("Oh no!", "rial Rounded MT Bold", 70, {384, 200});
+    label("Oh no!", "No Such Rounded Font", 70, {384, 200});
     clock->setString("59");
-    EXPECT_EQ(log().count("rial Rounded MT Bold"), 1u);
+    EXPECT_EQ(log().count("No Such Rounded Font"), 1u);
 }
 
 TEST_F(LabelTest, AFontInTheContentFolderIsFoundByItsBareName) {
@@ -95,7 +95,7 @@ TEST_F(LabelTest, AFontInTheContentFolderIsFoundByItsBareName) {
 }
 
 TEST_F(LabelTest, TheContentSizeFollowsTheTextAndTheSize) {
-    Label* clock = label("60", "rial Rounded MT Bold", 40);
+    Label* clock = label("60", "No Such Rounded Font", 40);
     const Size two = clock->getContentSize();
 
     clock->setString("5");
@@ -125,11 +125,11 @@ TEST_F(LabelTest, TheContentSizeFollowsTheTextAndTheSize) {
 }
 
 TEST_F(LabelTest, TheTextureIsMadeAgainOnlyWhenTextFontOrSizeChange) {
-    Label* clock = label("60", "rial Rounded MT Bold", 40);
+    Label* clock = label("60", "No Such Rounded Font", 40);
     Texture* texture = clock->getTexture();
     clock->setString("60");
     clock->setFontSize(40);
-    clock->setFontName("rial Rounded MT Bold");
+    clock->setFontName("No Such Rounded Font");
     clock->setColor(Color3(255, 0, 0));
     clock->setOpacity(128);
     EXPECT_EQ(clock->getTexture(), texture);
@@ -151,7 +151,7 @@ TEST_F(LabelTest, TheTextureIsMadeAgainOnlyWhenTextFontOrSizeChange) {
 }
 
 TEST_F(LabelTest, ColourTintsTheGlyphsAndOpacityFadesThem) {
-    Label* clock = label("20", "rial Rounded MT Bold", 60);
+    Label* clock = label("20", "No Such Rounded Font", 60);
     clock->setColor(Color3(255, 0, 0));
     Color4 brightest;
     ASSERT_GT(inkIn(clock->boundingBox(), &brightest), 30);
@@ -167,13 +167,13 @@ TEST_F(LabelTest, ScriptsTheFallbackFontLacksStillGiveALabel) {
     const char* texts[] = {"哎呀！", "이런!", "おっと！", "अरे नहीं!", "!يا إلهي"};
     float y = 100;
     for (const char* text : texts) {
-        Label* l = label(text, "GROBOLD", 50, {384, y});
+        Label* l = label(text, "No Such Font", 50, {384, y});
         y += 150;
         EXPECT_GT(l->getContentSize().width, 10) << text;
         EXPECT_GT(l->getContentSize().height, 10) << text;
         EXPECT_GT(inkIn(l->boundingBox()), 10) << text;
     }
-    EXPECT_EQ(log().count("GROBOLD"), 1u);
+    EXPECT_EQ(log().count("No Such Font"), 1u);
 }
 
 }  // namespace
