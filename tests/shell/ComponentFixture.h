@@ -10,9 +10,11 @@
 #include "kestrel/Layer.h"
 #include "kestrel/Touch.h"
 
-// The engine fixture with the game's services fresh and recording: the audio
-// model (which the tick advances) and the host stand-in cleared.
-class ShellFixture : public EngineFixture {
+// A small scene for one component: the engine fixture (view and design
+// resolution already set) with the audio model (which the tick advances) and
+// the host stand-in fresh and recording. CTest runs each test in a process of
+// its own, so the shared state starts as a new process has it.
+class ComponentFixture : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
