@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "ComponentFixture.h"
 #include "kestrel/Director.h"
 #include "kestrel/JavaBridge.h"
 #include "kestrel/Scene.h"
@@ -16,15 +16,15 @@
 // Scenes of the game as the player meets them: the application object
 // exists (the full-screen ad goes through it) and the shared state is that
 // of a fresh process.
-class ChooserFixture : public ShellFixture {
+class ChooserFixture : public ComponentFixture {
   protected:
     void SetUp() override {
-        ShellFixture::SetUp();
+        ComponentFixture::SetUp();
         app_ = std::make_unique<GameApp>();
         resetState();
     }
     void TearDown() override {
-        ShellFixture::TearDown();
+        ComponentFixture::TearDown();
         app_.reset();
         resetState();
     }
