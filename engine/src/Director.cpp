@@ -3,9 +3,11 @@
 #include <cmath>
 
 #include "kestrel/ActionManager.h"
+#include "kestrel/AudioEngine.h"
 #include "kestrel/AutoreleasePool.h"
 #include "kestrel/Canvas.h"
 #include "kestrel/GraphicsView.h"
+#include "kestrel/HttpClient.h"
 #include "kestrel/Log.h"
 #include "kestrel/Scene.h"
 #include "kestrel/Scheduler.h"
@@ -53,6 +55,10 @@ void Director::tick() {
     scheduler.beginTick();
     ActionManager::shared().update(dt);
     scheduler.update(dt);
+    // The engine's own services first: answers from the network, then the
+    // clock of the sounds.
+    HttpClient::dispatchSharedCompletions();
+    AudioEngine::shared().advance(dt);
     // Services added by a service wait for the next tick.
     const std::size_t count = services_.size();
     for (std::size_t i = 0; i < count && i < services_.size(); ++i) {

@@ -46,6 +46,10 @@ Point GraphicsView::designToView(const Point& designPoint) const {
 
 void GraphicsView::recoverGraphicsState() {
     ++recoveries_;
+    invalidateStateCache();
+    reloadDefaultShaders();
+    initPrimitiveDrawing();
+    resetGraphicsDefaults();
     KLOG("GraphicsView: graphics state recovered");
 }
 
@@ -54,6 +58,7 @@ void GraphicsView::reset() {
     design_ = Size(768, 1024);
     hasDesign_ = false;
     recoveries_ = 0;
+    steps_.clear();
 }
 
 }  // namespace kestrel

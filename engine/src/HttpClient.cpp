@@ -281,6 +281,10 @@ HttpClient* HttpClient::getInstance() {
     return sharedClient;
 }
 
+void HttpClient::dispatchSharedCompletions() {
+    if (sharedClient) sharedClient->dispatchCompletions();
+}
+
 void HttpClient::destroyInstance() {
     delete sharedClient;
     sharedClient = nullptr;

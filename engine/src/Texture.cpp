@@ -2,6 +2,7 @@
 
 #include <pixman.h>
 
+#include <cstdlib>
 #include <utility>
 
 #include "PixelMath.h"
@@ -11,11 +12,11 @@ namespace kestrel {
 
 // Tinted copies are kept for the most recent tints: a few colours of hair
 // strands share one texture, and recolouring them every frame would cost a
-// pass over the pixels per draw.
+// pass over the pixels per draw. A copy's pixels belong to its pixman image,
+// so that a drawing still pending keeps them after the copy is dropped here.
 struct Texture::Raster {
     struct Tinted {
         Color3 tint;
-        std::vector<uint32_t> pixels;
         pixman_image_t* image = nullptr;
         uint64_t lastUse = 0;
     };
@@ -37,6 +38,8 @@ pixman_image_t* wrap(int width, int height, uint32_t* pixels, bool opaque) {
     return pixman_image_create_bits(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, width, height,
                                     pixels, width * 4);
 }
+
+void freePixels(pixman_image_t*, void* pixels) { std::free(pixels); }
 
 Texture* finish(Texture* texture) {
     texture->autorelease();
@@ -125,14 +128,14 @@ void* Texture::rasterImage(const Color3& tint) const {
     }
     slot->tint = tint;
     slot->lastUse = r.clock;
-    slot->pixels.resize(pixels_.size());
+    auto* tinted = static_cast<uint32_t*>(std::malloc(pixels_.size() * sizeof(uint32_t)));
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
         const uint32_t p = pixels_[i];
-        slot->pixels[i] = (p & 0xff000000u) | pixel::mul255((p >> 16) & 0xff, tint.r) << 16 |
-                          pixel::mul255((p >> 8) & 0xff, tint.g) << 8 |
-                          pixel::mul255(p & 0xff, tint.b);
+        tinted[i] = (p & 0xff000000u) | pixel::mul255((p >> 16) & 0xff, tint.r) << 16 |
+                    pixel::mul255((p >> 8) & 0xff, tint.g) << 8 | pixel::mul255(p & 0xff, tint.b);
     }
-    slot->image = wrap(width_, height_, slot->pixels.data(), opaque_);
+    slot->image = wrap(width_, height_, tinted, opaque_);
+    pixman_image_set_destroy_function(slot->image, freePixels, tinted);
     return slot->image;
 }
 

@@ -3,10 +3,7 @@
 #include <cmath>
 
 #include "ActionTestSupport.h"
-#include "kestrel/EaseActions.h"
-#include "kestrel/MoveActions.h"
-#include "kestrel/ScaleTo.h"
-#include "kestrel/Sequence.h"
+#include "kestrel/Actions.h"
 
 using namespace kestrel;
 
@@ -23,23 +20,22 @@ struct Landing {
 };
 
 const Landing kLandings[] = {
-    {1.5f, {-3000, 0}, {0, 0}},                  // the tray sliding in
-    {0.3f, {-384, 0}, {-768, 0}},                // a carousel page turn
-    {0.3f, {-767, 0}, {0, 0}},                   // a tray page back to the first
-    {1.0f, {405, 258}, {410, 258}},              // a hand's back-and-forth
-    {0.25f, {0.1f, 0.2f}, {0.7f, -0.3f}},        // awkward fractions
-    {2.5f, {123.456f, 789.1f}, {-0.001f, 1e6f}}, // far apart
+    {1.5f, {-3000, 0}, {0, 0}},                   // the tray sliding in
+    {0.3f, {-384, 0}, {-768, 0}},                 // a carousel page turn
+    {0.3f, {-767, 0}, {0, 0}},                    // a tray page back to the first
+    {1.0f, {405, 258}, {410, 258}},               // a hand's back-and-forth
+    {0.25f, {0.1f, 0.2f}, {0.7f, -0.3f}},         // awkward fractions
+    {2.5f, {123.456f, 789.1f}, {-0.001f, 1e6f}},  // far apart
     {1.3f, {1e-7f, -5}, {3.3333333f, 5}},
-    {0.00001f, {10, 20}, {10, 60}},              // the drops' jump back
-    {0.0f, {-100, 0}, {0, 0}},                   // lands on the next frame
-    {0.5f, {150000, 150000}, {386.5f, 594}},     // from a parking place
+    {0.00001f, {10, 20}, {10, 60}},           // the drops' jump back
+    {0.0f, {-100, 0}, {0, 0}},                // lands on the next frame
+    {0.5f, {150000, 150000}, {386.5f, 594}},  // from a parking place
 };
 
 TEST_F(MoveTest, AnUndisturbedMoveEndsExactlyOnItsTarget) {
     for (const Landing& c : kLandings) {
-        SCOPED_TRACE(testing::Message() << c.duration << " s from (" << c.from.x << ", "
-                                        << c.from.y << ") to (" << c.to.x << ", " << c.to.y
-                                        << ")");
+        SCOPED_TRACE(testing::Message() << c.duration << " s from (" << c.from.x << ", " << c.from.y
+                                        << ") to (" << c.to.x << ", " << c.to.y << ")");
         Node* node = addNode(c.from);
         node->runAction(MoveTo::create(c.duration, c.to));
         EXPECT_EQ(node->getPosition(), c.from) << "the first step waits for the next tick";
@@ -68,8 +64,10 @@ TEST_F(MoveTest, EasedMovesEndExactlyOnTheirTarget) {
         {"back-in", [](ActionInterval* a) -> ActionInterval* { return EaseBackIn::create(a); }},
         {"elastic-out",
          [](ActionInterval* a) -> ActionInterval* { return EaseElasticOut::create(a); }},
-        {"elastic-in", [](ActionInterval* a) -> ActionInterval* { return EaseElasticIn::create(a); }},
-        {"elastic", [](ActionInterval* a) -> ActionInterval* { return EaseElastic::create(a, 1.0f); }},
+        {"elastic-in",
+         [](ActionInterval* a) -> ActionInterval* { return EaseElasticIn::create(a); }},
+        {"elastic",
+         [](ActionInterval* a) -> ActionInterval* { return EaseElastic::create(a, 1.0f); }},
         {"bounce", [](ActionInterval* a) -> ActionInterval* { return EaseBounce::create(a); }},
     };
     for (const Eased& e : eases) {
@@ -81,6 +79,17 @@ TEST_F(MoveTest, EasedMovesEndExactlyOnTheirTarget) {
             EXPECT_EQ(node->getPosition(), to);
         }
     }
+}
+
+TEST_F(MoveTest, AnEasedSequenceRunsEveryStepToItsEnd) {
+    Node* node = addNode(Point(0, 0));
+    node->runAction(EaseBounce::create(Sequence::create(MoveTo::create(0.25f, Point(10, 0)),
+                                                        MoveTo::create(0.25f, Point(10, 20)))));
+    frames(15);
+    EXPECT_EQ(node->getPosition(), Point(10, 0));
+    frames(15);
+    EXPECT_EQ(node->getPosition(), Point(10, 20));
+    EXPECT_EQ(node->numberOfRunningActions(), 0u);
 }
 
 TEST_F(MoveTest, BackOutOvershootsThenRestsOnTheTarget) {
@@ -128,9 +137,9 @@ TEST_F(MoveTest, ElasticOutSpringsPastItsTargetAndThePlainFormsDoNotEase) {
     }
     EXPECT_GT(furthest, 300.0f);
     EXPECT_EQ(elastic->getPositionX(), 300);
-    EXPECT_EQ(static_cast<EaseElastic*>(EaseElasticOut::create(MoveTo::create(1, Point())))
-                  ->getPeriod(),
-              0.3f);
+    EXPECT_EQ(
+        static_cast<EaseElastic*>(EaseElasticOut::create(MoveTo::create(1, Point())))->getPeriod(),
+        0.3f);
 }
 
 TEST_F(MoveTest, TwoMovesOnOneNodeAddUp) {

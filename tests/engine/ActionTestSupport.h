@@ -2,32 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "kestrel/Action.h"
 #include "kestrel/Director.h"
 #include "kestrel/Node.h"
 #include "kestrel/Scene.h"
 
 namespace kestrel {
-inline void PrintTo(const Point& p, std::ostream* os) {
-    *os << "(" << p.x << ", " << p.y << ")";
-}
+inline void PrintTo(const Point& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }
 }  // namespace kestrel
 
 namespace actiontest {
 
-// A running scene and the director's tick, frame by frame.
-class ActionFixture : public ::testing::Test {
+// A running scene; frames advance through the director's tick.
+class ActionFixture : public EngineFixture {
   protected:
     void SetUp() override {
-        kestrel::Director::shared().reset();
-        scene_ = kestrel::Scene::create();
-        kestrel::Director::shared().runWithScene(scene_);
+        EngineFixture::SetUp();
+        scene_ = runScene(kestrel::Scene::create());
     }
-    void TearDown() override { kestrel::Director::shared().reset(); }
 
     // A node on the stage.
     kestrel::Node* addNode(kestrel::Point at = kestrel::Point()) {
@@ -36,9 +34,7 @@ class ActionFixture : public ::testing::Test {
         scene_->addChild(node);
         return node;
     }
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) kestrel::Director::shared().tick();
-    }
+    void frames(int n) { advanceFrames(n); }
 
     kestrel::Scene* scene_ = nullptr;
     // Outlives every action of the test (they may go at the tear-down).
@@ -52,15 +48,14 @@ class RecordingAction : public kestrel::ActionInterval {
     static RecordingAction* create(std::vector<std::string>* log, const std::string& name,
                                    float duration) {
         auto* action = new RecordingAction();
+        ++alive;
         action->initWithDuration(duration);
         action->log_ = log;
         action->name_ = name;
         action->autorelease();
         return action;
     }
-    ~RecordingAction() override {
-        if (log_) log_->push_back(name_ + " gone");
-    }
+    ~RecordingAction() override { --alive; }
     void startWithTarget(kestrel::Node* target) override {
         ActionInterval::startWithTarget(target);
         log_->push_back(name_ + " start");
@@ -68,8 +63,12 @@ class RecordingAction : public kestrel::ActionInterval {
     void stop() override {
         ActionInterval::stop();
         log_->push_back(name_ + " stop");
+        if (onStop) onStop();
     }
-    void update(float t) override { ++updates_; lastT_ = t; }
+    void update(float t) override {
+        ++updates_;
+        lastT_ = t;
+    }
     RecordingAction* reverse() const override { return create(log_, name_ + "'", duration_); }
     RecordingAction* clone() const override { return create(log_, name_, duration_); }
     // Not in the base: a game subclass may add virtuals of its own.
@@ -77,7 +76,8 @@ class RecordingAction : public kestrel::ActionInterval {
 
     int updates() const { return updates_; }
     float lastT() const { return lastT_; }
-    void forget() { log_ = nullptr; }
+    inline static int alive = 0;
+    std::function<void()> onStop;
 
   private:
     std::vector<std::string>* log_ = nullptr;

@@ -352,3 +352,55 @@ TEST_F(CanvasTest, SavedFrameReadsBackStraightWithAlpha) {
     EXPECT_EQ(copy->contentSize(), Size(5, 3));
     EXPECT_EQ(copy->pixels()[0], canvas.pixels()[0]);
 }
+
+TEST_F(CanvasTest, PixelsDoNotDependOnClipsOrFrameSize) {
+    // A picture with detail everywhere, turned, scaled and faded: drawn
+    // whole, and again as strips narrower than the rasteriser's vector
+    // width; and on a frame large enough to be shared out between threads.
+    std::vector<uint32_t> pixels(97 * 61);
+    uint32_t seed = 99;
+    for (uint32_t& p : pixels) {
+        seed = seed * 1664525u + 1013904223u;
+        const uint32_t a = (seed >> 24) | 0x0f;
+        const uint32_t r = ((seed >> 16) & 0xff) * a / 255, g = ((seed >> 8) & 0xff) * a / 255;
+        p = a << 24 | r << 16 | g << 8 | (a / 2);
+    }
+    Texture* t = Texture::createWithPixels(97, 61, pixels, "detail");
+    const AffineTransform place =
+        AffineTransform::translation(100, 90) * AffineTransform::rotationClockwise(33) *
+        AffineTransform::scaling(1.3f, -0.9f) * AffineTransform::translation(-48, -30);
+    struct Draw {
+        AffineTransform transform;
+        uint8_t opacity;
+        Color3 tint;
+    };
+    const std::vector<Draw> draws = {
+        {place, 255, Color3::white()},
+        {place * AffineTransform::translation(20, 5), 150, Color3(90, 200, 255)},
+        {AffineTransform::translation(10.25f, 30.5f) * AffineTransform::scaling(1.7f, 1.2f), 200,
+         Color3::white()}};
+    auto drawAll = [&](Canvas& canvas) {
+        for (const Draw& d : draws)
+            canvas.drawTexture(*t, Rect(0, 0, 97, 61), d.transform, d.opacity, d.tint);
+    };
+    Canvas whole(200, 200);
+    whole.clear(Color4(20, 40, 60, 255));
+    drawAll(whole);
+    Canvas strips(200, 200);
+    strips.clear(Color4(20, 40, 60, 255));
+    for (int x = 0; x < 200; x += 5) {
+        strips.pushClip(Rect(float(x), 0, 5, 200));
+        drawAll(strips);
+        strips.popClip();
+    }
+    Canvas large(768, 1024);
+    large.clear(Color4(20, 40, 60, 255));
+    drawAll(large);
+    // The big frame's bottom-left 200 x 200.
+    for (int y = 0; y < 200; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            ASSERT_EQ(at(strips, x, y), at(whole, x, y)) << x << "," << y;
+            ASSERT_EQ(at(large, x, y), at(whole, x, y)) << x << "," << y;
+        }
+    }
+}

@@ -163,6 +163,8 @@ TEST_F(DirectorTest, TheViewExistsBeforeItIsAttached) {
     EXPECT_EQ(Director::shared().convertToUI(Point(0, 0)), Point(0, 1920));
     view.recoverGraphicsState();
     EXPECT_EQ(view.graphicsRecoveries(), 1u);
+    EXPECT_EQ(view.recoverySteps(), (J{"invalidate state cache", "reload default shaders",
+                                       "init primitive drawing", "reset graphics defaults"}));
 }
 
 TEST_F(DirectorTest, ResetTearsTheStageDown) {

@@ -2,13 +2,19 @@
 // folder from the manifests.
 //   velvetine-assetgen --out DIR MANIFEST...
 // A file is rewritten only when its bytes change, so a rebuild leaves the
-// content folder's times alone.
+// content folder's times alone. The names made are kept in DIR/.assetgen-made;
+// a file made by an earlier run and no longer in any manifest is removed, so
+// that a dropped entry cannot hide behind an old copy. A file changed since
+// that run (a committed file copied in under the same name) is left alone.
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -26,9 +32,9 @@ bool sameAsFile(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     auto size = fs::file_size(path, ec);
     if (ec || size != bytes.size()) return false;
     std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> old((std::istreambuf_iterator<char>(in)),
-                                  std::istreambuf_iterator<char>());
-    return old == bytes;
+    std::vector<std::uint8_t> old(bytes.size());
+    in.read(reinterpret_cast<char*>(old.data()), static_cast<std::streamsize>(old.size()));
+    return in.gcount() == static_cast<std::streamsize>(old.size()) && old == bytes;
 }
 
 // Writes through a temporary file so that an interrupted run leaves no
@@ -94,7 +100,25 @@ int main(int argc, char** argv) {
                      ASSETGEN_FONT);
     }
 
-    int pictures = 0, sounds = 0, written = 0;
+    // name -> the file's time when the last run made or checked it
+    const fs::path listPath = fs::path(outDir) / ".assetgen-made";
+    std::map<std::string, long long> before;
+    {
+        std::ifstream in(listPath);
+        for (std::string line; std::getline(in, line);) {
+            std::size_t blank = line.find(' ');
+            if (blank == std::string::npos) continue;
+            before[line.substr(blank + 1)] = std::atoll(line.substr(0, blank).c_str());
+        }
+    }
+    auto timeOf = [](const fs::path& path) {
+        std::error_code ec;
+        auto t = fs::last_write_time(path, ec);
+        return ec ? -1LL : static_cast<long long>(t.time_since_epoch().count());
+    };
+    std::ostringstream list;
+
+    int pictures = 0, sounds = 0, written = 0, removed = 0;
     Canvas canvas;
     std::vector<std::uint8_t> bytes;
     for (const Entry& e : entries) {
@@ -113,16 +137,31 @@ int main(int argc, char** argv) {
             ++pictures;
         }
         fs::path path = fs::path(outDir) / e.name;
-        if (sameAsFile(path, bytes)) continue;
-        if (!writeFile(path, bytes, error)) {
-            std::fprintf(stderr, "velvetine-assetgen: %s\n", error.c_str());
-            return 1;
+        if (!sameAsFile(path, bytes)) {
+            if (!writeFile(path, bytes, error)) {
+                std::fprintf(stderr, "velvetine-assetgen: %s\n", error.c_str());
+                return 1;
+            }
+            ++written;
         }
-        ++written;
+        list << timeOf(path) << ' ' << e.name << '\n';
+    }
+    std::set<std::string> made;
+    for (const Entry& e : entries) made.insert(e.name);
+    for (const auto& [name, time] : before) {
+        fs::path stale = fs::path(outDir) / name;
+        std::error_code ec;
+        if (made.count(name) == 0 && timeOf(stale) == time && fs::remove(stale, ec)) ++removed;
+    }
+    std::string text = list.str();
+    std::vector<std::uint8_t> listBytes(text.begin(), text.end());
+    if (!sameAsFile(listPath, listBytes) && !writeFile(listPath, listBytes, error)) {
+        std::fprintf(stderr, "velvetine-assetgen: %s\n", error.c_str());
+        return 1;
     }
     double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("velvetine-assetgen: %d pictures, %d sounds, %d written, in %.0f ms\n", pictures,
-                sounds, written, ms);
+    std::printf("velvetine-assetgen: %d pictures, %d sounds, %d written, %d removed, in %.0f ms\n",
+                pictures, sounds, written, removed, ms);
     return 0;
 }

@@ -16,7 +16,7 @@ class Node;
 // A subclass may override any of the hooks below and add virtual functions of
 // its own. Overrides of startWithTarget and stop must call the base version.
 class Action : public Ref {
-public:
+  public:
     ~Action() override;
 
     // The start hook: remembers the target and captures the start values.
@@ -30,7 +30,8 @@ public:
     // Shows the state at progress t (0 at the start, 1 at the end; an eased
     // progress may leave 0..1 on the way).
     virtual void update(float t);
-    virtual bool isDone() const;
+    // Set once a finite action has completed; an endless one never is.
+    bool isDone() const { return done_; }
     // Not started, autoreleased copies; nothing where an action cannot give one.
     virtual Action* clone() const;
     virtual Action* reverse() const;
@@ -41,7 +42,7 @@ public:
     Node* getTarget() const { return target_; }
     bool isRunning() const { return target_ != nullptr; }
 
-protected:
+  protected:
     Action() = default;
     // Containers step inner actions whose call-backs may stop (or stop and
     // run again) the container itself; they compare this before going on.
@@ -49,21 +50,22 @@ protected:
     bool stillRunning(unsigned run) const { return target_ != nullptr && run_ == run; }
 
     Node* target_ = nullptr;
+    bool done_ = false;
 
-private:
+  private:
     unsigned run_ = 0;
 };
 
 // An action with a known length (0 for an instant one).
 class FiniteTimeAction : public Action {
-public:
+  public:
     float getDuration() const { return duration_; }
     void setDuration(float duration) { duration_ = duration; }
 
     FiniteTimeAction* clone() const override;
     FiniteTimeAction* reverse() const override;
 
-protected:
+  protected:
     FiniteTimeAction() = default;
 
     float duration_ = 0;
@@ -73,18 +75,17 @@ protected:
 // calls update(t) on each step, with exactly 1 on its last. A duration of 0
 // completes at the first step.
 class ActionInterval : public FiniteTimeAction {
-public:
+  public:
     bool initWithDuration(float duration);
 
     void startWithTarget(Node* target) override;
     float step(float dt) override;
-    bool isDone() const override;
     ActionInterval* clone() const override;
     ActionInterval* reverse() const override;
 
     float getElapsed() const { return static_cast<float>(elapsed_); }
 
-protected:
+  protected:
     ActionInterval() = default;
     // Completion is judged with this tolerance so that a whole number of
     // frames always ends an action of that length on its last frame, whatever
@@ -92,23 +93,22 @@ protected:
     static constexpr double kTimeTolerance = 1e-5;
 
     double elapsed_ = 0;
-    bool done_ = false;
+
+  private:
+    double perSecond_ = 0;  // 1 / duration, taken at the start
 };
 
 // An action that completes at its first step, having called update(1). It
 // leaves the whole step time to whatever follows it.
 class ActionInstant : public FiniteTimeAction {
-public:
+  public:
     void startWithTarget(Node* target) override;
     float step(float dt) override;
-    bool isDone() const override;
     ActionInstant* clone() const override;
     ActionInstant* reverse() const override;
 
-protected:
+  protected:
     ActionInstant() = default;
-
-    bool done_ = false;
 };
 
 }  // namespace kestrel

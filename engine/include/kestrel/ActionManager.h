@@ -18,7 +18,7 @@ class Node;
 // any node, remove or destroy nodes and change scenes: what is stopped stops
 // at once, what is started takes its first step at the next tick.
 class ActionManager {
-public:
+  public:
     static ActionManager& shared();
 
     // The action is retained; its start hook runs at once, its first step
@@ -42,7 +42,7 @@ public:
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
-private:
+  private:
     ActionManager();
     ~ActionManager();
 

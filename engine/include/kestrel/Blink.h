@@ -8,7 +8,7 @@ namespace kestrel {
 // shown for the second), then gives it back the visibility it had at the
 // start, also when stopped early.
 class Blink : public ActionInterval {
-public:
+  public:
     static Blink* create(float duration, unsigned times);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -17,7 +17,7 @@ public:
     Blink* reverse() const override;
     std::string describe() const override;
 
-protected:
+  protected:
     Blink() = default;
     unsigned times_ = 1;
     bool wasVisible_ = true;

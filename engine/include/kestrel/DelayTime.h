@@ -6,13 +6,13 @@ namespace kestrel {
 
 // Waits.
 class DelayTime : public ActionInterval {
-public:
+  public:
     static DelayTime* create(float duration);
     DelayTime* clone() const override;
     DelayTime* reverse() const override;
     std::string describe() const override;
 
-protected:
+  protected:
     DelayTime() = default;
 };
 

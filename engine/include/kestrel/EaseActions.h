@@ -9,14 +9,14 @@ namespace kestrel {
 // the inner action; every curve gives exactly 1 at the end, so an eased move
 // still lands exactly on its target.
 class ActionEase : public ActionInterval {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void stop() override;
     void update(float t) override;
 
     ActionInterval* innerAction() const { return inner_.get(); }
 
-protected:
+  protected:
     ActionEase() = default;
     bool initWithAction(ActionInterval* action);
     virtual float ease(float t) const { return t; }
@@ -37,7 +37,7 @@ protected:
 // The plain elastic ease: it applies no easing. Its period is kept for the
 // in and out forms.
 class EaseElastic : public ActionEase {
-public:
+  public:
     static constexpr float kDefaultPeriod = 0.3f;
     static EaseElastic* create(ActionInterval* action, float period = kDefaultPeriod);
     EaseElastic* clone() const override;
@@ -46,73 +46,73 @@ public:
 
     float getPeriod() const { return period_; }
 
-protected:
+  protected:
     EaseElastic() = default;
     float period_ = kDefaultPeriod;
 };
 
 // Springs past the end and settles on it.
 class EaseElasticOut : public EaseElastic {
-public:
+  public:
     static EaseElasticOut* create(ActionInterval* action, float period = kDefaultPeriod);
     EaseElasticOut* clone() const override;
     EaseElastic* reverse() const override;  // an EaseElasticIn
     std::string describe() const override;
 
-protected:
+  protected:
     EaseElasticOut() = default;
     float ease(float t) const override;
 };
 
 // Winds up with growing swings before it leaves.
 class EaseElasticIn : public EaseElastic {
-public:
+  public:
     static EaseElasticIn* create(ActionInterval* action, float period = kDefaultPeriod);
     EaseElasticIn* clone() const override;
     EaseElastic* reverse() const override;  // an EaseElasticOut
     std::string describe() const override;
 
-protected:
+  protected:
     EaseElasticIn() = default;
     float ease(float t) const override;
 };
 
 // Overshoots the end (by the customary 1.70158) and comes back to it.
 class EaseBackOut : public ActionEase {
-public:
+  public:
     static constexpr float kOvershoot = 1.70158f;
     static EaseBackOut* create(ActionInterval* action);
     EaseBackOut* clone() const override;
     ActionEase* reverse() const override;  // an EaseBackIn
     std::string describe() const override;
 
-protected:
+  protected:
     EaseBackOut() = default;
     float ease(float t) const override;
 };
 
 // Draws back first, then goes.
 class EaseBackIn : public ActionEase {
-public:
+  public:
     static EaseBackIn* create(ActionInterval* action);
     EaseBackIn* clone() const override;
     ActionEase* reverse() const override;  // an EaseBackOut
     std::string describe() const override;
 
-protected:
+  protected:
     EaseBackIn() = default;
     float ease(float t) const override;
 };
 
 // The base bounce ease: it applies no easing.
 class EaseBounce : public ActionEase {
-public:
+  public:
     static EaseBounce* create(ActionInterval* action);
     EaseBounce* clone() const override;
     EaseBounce* reverse() const override;
     std::string describe() const override;
 
-protected:
+  protected:
     EaseBounce() = default;
 };
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <vector>
 
 #include "kestrel/Geometry.h"
 
@@ -33,9 +35,15 @@ class GraphicsView {
     float scaleX() const;
     float scaleY() const;
 
-    // After the host recreated its graphics context: the caches of drawing
-    // state are rebuilt. Nothing is held on a GPU here, so this only counts.
+    // After the host recreated its graphics context. Nothing is held on a GPU
+    // here, so each step is only noted (in order) for whoever checks.
+    void invalidateStateCache() { note("invalidate state cache"); }
+    void reloadDefaultShaders() { note("reload default shaders"); }
+    void initPrimitiveDrawing() { note("init primitive drawing"); }
+    void resetGraphicsDefaults() { note("reset graphics defaults"); }
+    // All four, in that order.
     void recoverGraphicsState();
+    const std::vector<std::string>& recoverySteps() const { return steps_; }
     std::size_t graphicsRecoveries() const { return recoveries_; }
 
     // Back to a 768 x 1024 surface with no design resolution (tests).
@@ -46,10 +54,12 @@ class GraphicsView {
 
   private:
     GraphicsView() = default;
+    void note(const char* step) { steps_.push_back(step); }
     Size frame_{768, 1024};
     Size design_{768, 1024};
     bool hasDesign_ = false;
     std::size_t recoveries_ = 0;
+    std::vector<std::string> steps_;
 };
 
 }  // namespace kestrel

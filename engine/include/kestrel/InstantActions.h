@@ -10,39 +10,39 @@ namespace kestrel {
 
 // Puts the node at a point, absolutely.
 class Place : public ActionInstant {
-public:
+  public:
     static Place* create(const Point& position);
     void update(float t) override;
     Place* clone() const override;
     Place* reverse() const override;
     std::string describe() const override;
 
-protected:
+  protected:
     Place() = default;
     Point position_;
 };
 
 class Show : public ActionInstant {
-public:
+  public:
     static Show* create();
     void update(float t) override;
     Show* clone() const override;
     ActionInstant* reverse() const override;  // a Hide
     std::string describe() const override;
 
-protected:
+  protected:
     Show() = default;
 };
 
 class Hide : public ActionInstant {
-public:
+  public:
     static Hide* create();
     void update(float t) override;
     Hide* clone() const override;
     ActionInstant* reverse() const override;  // a Show
     std::string describe() const override;
 
-protected:
+  protected:
     Hide() = default;
 };
 
@@ -52,7 +52,7 @@ protected:
 // alive through their own actions); it is held only for the call itself, so
 // a call that removes or destroys its own node is safe.
 class CallFunc : public ActionInstant {
-public:
+  public:
     static CallFunc* create(Ref* target, CallSelector selector);
     static CallFunc* create(std::function<void()> function);
     void update(float t) override;
@@ -60,7 +60,7 @@ public:
     CallFunc* reverse() const override;  // the same call
     std::string describe() const override;
 
-protected:
+  protected:
     CallFunc() = default;
     Ref* callee_ = nullptr;
     CallSelector selector_ = nullptr;
@@ -69,7 +69,7 @@ protected:
 
 // Like CallFunc, with the node the action runs on as the argument.
 class CallFuncN : public ActionInstant {
-public:
+  public:
     static CallFuncN* create(Ref* target, CallNodeSelector selector);
     static CallFuncN* create(std::function<void(Node*)> function);
     void update(float t) override;
@@ -77,7 +77,7 @@ public:
     CallFuncN* reverse() const override;  // the same call
     std::string describe() const override;
 
-protected:
+  protected:
     CallFuncN() = default;
     Ref* callee_ = nullptr;
     CallNodeSelector selector_ = nullptr;

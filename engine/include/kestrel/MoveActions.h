@@ -10,18 +10,18 @@ namespace kestrel {
 // and a position set between frames is moved on from. A move that nothing
 // else disturbs ends exactly on its end point.
 class PositionAction : public ActionInterval {
-public:
+  public:
     void startWithTarget(Node* target) override;
     void update(float t) override;
 
-protected:
+  protected:
     PositionAction() = default;
     // Where the move alone would have the node at progress t.
     virtual Point ownPosition(float t) const = 0;
 
     Point start_;
 
-private:
+  private:
     Point lastWritten_;
     // What others (other moves, setters) have moved the node by since the start.
     Point drift_;
@@ -29,12 +29,12 @@ private:
 
 // Moves the node to a point.
 class MoveTo : public PositionAction {
-public:
+  public:
     static MoveTo* create(float duration, const Point& position);
     MoveTo* clone() const override;
     std::string describe() const override;
 
-protected:
+  protected:
     MoveTo() = default;
     Point ownPosition(float t) const override;
     Point end_;
@@ -43,13 +43,13 @@ protected:
 // Jumps by an offset: `jumps` hops of the given height, ending offset from
 // where it started (a zero offset ends where it started).
 class JumpBy : public PositionAction {
-public:
+  public:
     static JumpBy* create(float duration, const Point& offset, float height, unsigned jumps);
     JumpBy* clone() const override;
     JumpBy* reverse() const override;
     std::string describe() const override;
 
-protected:
+  protected:
     JumpBy() = default;
     Point ownPosition(float t) const override;
     Point offset_;

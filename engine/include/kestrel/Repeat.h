@@ -10,7 +10,7 @@ namespace kestrel {
 // repetition goes on to the next. Repetitions of zero length all complete as
 // the repeat is reached.
 class Repeat : public ActionInterval {
-public:
+  public:
     static Repeat* create(FiniteTimeAction* action, unsigned times);
 
     void startWithTarget(Node* target) override;
@@ -23,7 +23,7 @@ public:
 
     FiniteTimeAction* innerAction() const { return inner_.get(); }
 
-protected:
+  protected:
     Repeat() = default;
 
     RefPtr<FiniteTimeAction> inner_;
@@ -35,20 +35,19 @@ protected:
 // Runs its inner action again and again, until stopped. An inner action of
 // (next to) no length, such as a single call-back, runs once per frame.
 class RepeatForever : public Action {
-public:
+  public:
     static RepeatForever* create(FiniteTimeAction* action);
 
     void startWithTarget(Node* target) override;
     void stop() override;
     float step(float dt) override;
-    bool isDone() const override;
     RepeatForever* clone() const override;
     RepeatForever* reverse() const override;
     std::string describe() const override;
 
     FiniteTimeAction* innerAction() const { return inner_.get(); }
 
-protected:
+  protected:
     RepeatForever() = default;
 
     RefPtr<FiniteTimeAction> inner_;

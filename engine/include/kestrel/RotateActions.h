@@ -9,14 +9,14 @@ namespace kestrel {
 // the target is brought into -180..180 by one correction of 360. So a target
 // of 720 from 0 makes one full turn and 1080 two.
 class RotateTo : public ActionInterval {
-public:
+  public:
     static RotateTo* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
     RotateTo* clone() const override;
     std::string describe() const override;
 
-protected:
+  protected:
     RotateTo() = default;
     float angle_ = 0;
     float start_ = 0;
@@ -25,7 +25,7 @@ protected:
 
 // Turns the node by an angle from where it starts.
 class RotateBy : public ActionInterval {
-public:
+  public:
     static RotateBy* create(float duration, float degrees);
     void startWithTarget(Node* target) override;
     void update(float t) override;
@@ -33,7 +33,7 @@ public:
     RotateBy* reverse() const override;
     std::string describe() const override;
 
-protected:
+  protected:
     RotateBy() = default;
     float angle_ = 0;
     float start_ = 0;

@@ -7,7 +7,7 @@ namespace kestrel {
 // Scales the node to absolute factors, from the scale it had at the start.
 // While it runs it sets the scale on every frame.
 class ScaleTo : public ActionInterval {
-public:
+  public:
     static ScaleTo* create(float duration, float scale);
     static ScaleTo* create(float duration, float scaleX, float scaleY);
     void startWithTarget(Node* target) override;
@@ -15,7 +15,7 @@ public:
     ScaleTo* clone() const override;
     std::string describe() const override;
 
-protected:
+  protected:
     ScaleTo() = default;
     float startX_ = 1, startY_ = 1;
     float endX_ = 1, endY_ = 1;

@@ -13,7 +13,7 @@ namespace kestrel {
 // complete as they are reached. Empty (null) steps are skipped, so a list may
 // end with nullptr.
 class Sequence : public ActionInterval {
-public:
+  public:
     static Sequence* create(const std::vector<FiniteTimeAction*>& steps);
     template <class... More>
     static Sequence* create(FiniteTimeAction* first, More... more) {
@@ -31,18 +31,19 @@ public:
 
     const std::vector<RefPtr<FiniteTimeAction>>& steps() const { return steps_; }
 
-protected:
+  protected:
     Sequence() = default;
 
     std::vector<RefPtr<FiniteTimeAction>> steps_;
     std::size_t index_ = 0;
+    FiniteTimeAction* current_ = nullptr;  // steps_[index_], while there is one
     bool stepActive_ = false;
 };
 
 // Runs its parts side by side; it lasts as long as its longest part. Each part
 // stops as it completes.
 class Spawn : public ActionInterval {
-public:
+  public:
     static Spawn* create(const std::vector<FiniteTimeAction*>& parts);
     template <class... More>
     static Spawn* create(FiniteTimeAction* first, More... more) {
@@ -59,7 +60,7 @@ public:
 
     const std::vector<RefPtr<FiniteTimeAction>>& parts() const { return parts_; }
 
-protected:
+  protected:
     Spawn() = default;
 
     std::vector<RefPtr<FiniteTimeAction>> parts_;

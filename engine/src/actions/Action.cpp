@@ -10,6 +10,7 @@ Action::~Action() = default;
 
 void Action::startWithTarget(Node* target) {
     target_ = target;
+    done_ = false;
     ++run_;
 }
 
@@ -18,8 +19,6 @@ void Action::stop() { target_ = nullptr; }
 float Action::step(float dt) { return 0; }
 
 void Action::update(float t) {}
-
-bool Action::isDone() const { return true; }
 
 Action* Action::clone() const {
     KLOG("%s cannot be copied", describe().c_str());
@@ -53,7 +52,7 @@ bool ActionInterval::initWithDuration(float duration) {
 void ActionInterval::startWithTarget(Node* target) {
     Action::startWithTarget(target);
     elapsed_ = 0;
-    done_ = false;
+    perSecond_ = duration_ > 0 ? 1.0 / duration_ : 0;
 }
 
 float ActionInterval::step(float dt) {
@@ -66,11 +65,9 @@ float ActionInterval::step(float dt) {
         update(1);
         return static_cast<float>(rest);
     }
-    update(static_cast<float>(elapsed_ / duration_));
+    update(static_cast<float>(elapsed_ * perSecond_));
     return 0;
 }
-
-bool ActionInterval::isDone() const { return done_; }
 
 ActionInterval* ActionInterval::clone() const {
     return static_cast<ActionInterval*>(Action::clone());
@@ -80,10 +77,7 @@ ActionInterval* ActionInterval::reverse() const {
     return static_cast<ActionInterval*>(Action::reverse());
 }
 
-void ActionInstant::startWithTarget(Node* target) {
-    Action::startWithTarget(target);
-    done_ = false;
-}
+void ActionInstant::startWithTarget(Node* target) { Action::startWithTarget(target); }
 
 float ActionInstant::step(float dt) {
     if (done_) return dt;
@@ -91,8 +85,6 @@ float ActionInstant::step(float dt) {
     update(1);
     return dt;
 }
-
-bool ActionInstant::isDone() const { return done_; }
 
 ActionInstant* ActionInstant::clone() const { return static_cast<ActionInstant*>(Action::clone()); }
 

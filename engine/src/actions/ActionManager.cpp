@@ -18,6 +18,8 @@ struct Entry {
     bool paused = false;
     bool gone = false;
     unsigned live = 0;
+    // How many of the actions were there when the tick began.
+    std::size_t stepping = 0;
     std::vector<RefPtr<Action>> actions;
 };
 
@@ -28,6 +30,8 @@ struct ActionManager::Impl {
     std::unordered_map<const Node*, Entry*> byTarget;
     bool updating = false;
     bool untidy = false;
+    // Actions let go of during a tick; one of them may be the one stepping.
+    std::vector<RefPtr<Action>> released;
 
     Entry* find(const Node* target) const {
         auto it = byTarget.find(target);
@@ -100,14 +104,18 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     stopping.swap(entry->actions);
     if (impl_->updating) {
         // The tick may still be looking at this entry's slots.
-        entry->actions.assign(stopping.size(), RefPtr<Action>());
+        entry->actions.resize(stopping.size());
     }
     entry->live = 0;
+    // Tidied at the next tick: tearing down a big scene stays linear.
     impl_->retire(entry);
-    if (!impl_->updating) impl_->tidy();
     // Stop hooks may run new actions, on this node too: those go to a new entry.
     for (auto& action : stopping) {
         if (action && action->isRunning()) action->stop();
+    }
+    if (impl_->updating) {
+        for (auto& action : stopping)
+            if (action) impl_->released.push_back(std::move(action));
     }
 }
 
@@ -147,22 +155,23 @@ void ActionManager::update(float dt) {
         KLOG("The action manager does not tick inside its own tick");
         return;
     }
+    impl.tidy();
     impl.updating = true;
     // Nodes and actions that start during this tick take their first step at
     // the next, so only what is here now is stepped.
     const std::size_t entryCount = impl.entries.size();
+    for (auto& entry : impl.entries) entry->stepping = entry->actions.size();
     for (std::size_t i = 0; i < entryCount; ++i) {
         Entry* entry = impl.entries[i].get();
-        const std::size_t actionCount = entry->actions.size();
+        const std::size_t actionCount = entry->stepping;
         for (std::size_t j = 0; j < actionCount; ++j) {
             if (entry->gone || entry->paused) break;
             Action* action = entry->actions[j].get();
             if (!action) continue;
-            RefPtr<Action> hold(action);
             action->step(dt);
             if (entry->gone) break;
             if (entry->actions[j].get() != action || !action->isDone()) continue;
-            entry->actions[j] = RefPtr<Action>();
+            RefPtr<Action> finished = std::move(entry->actions[j]);
             --entry->live;
             impl.untidy = true;
             if (entry->live == 0) impl.retire(entry);
@@ -171,6 +180,9 @@ void ActionManager::update(float dt) {
     }
     impl.updating = false;
     impl.tidy();
+    // Their destructors may reach the manager again.
+    std::vector<RefPtr<Action>> released;
+    released.swap(impl.released);
 }
 
 void ActionManager::reset() {
@@ -178,7 +190,8 @@ void ActionManager::reset() {
     if (impl.updating) {
         for (auto& entry : impl.entries) {
             entry->gone = true;
-            for (auto& action : entry->actions) action = RefPtr<Action>();
+            for (auto& action : entry->actions)
+                if (action) impl.released.push_back(std::move(action));
             entry->live = 0;
         }
         impl.byTarget.clear();

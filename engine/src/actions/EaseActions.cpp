@@ -33,7 +33,6 @@ void ActionEase::stop() {
 
 void ActionEase::update(float t) { inner_->update(ease(t)); }
 
-
 EaseElastic* EaseElastic::create(ActionInterval* action, float period) {
     EaseElastic* ease = adopt(new EaseElastic(), action);
     if (ease) ease->period_ = period;
@@ -101,7 +100,9 @@ EaseElastic* EaseElasticIn::reverse() const {
 
 std::string EaseElasticIn::describe() const { return "EaseElasticIn"; }
 
-EaseBackOut* EaseBackOut::create(ActionInterval* action) { return adopt(new EaseBackOut(), action); }
+EaseBackOut* EaseBackOut::create(ActionInterval* action) {
+    return adopt(new EaseBackOut(), action);
+}
 
 float EaseBackOut::ease(float t) const {
     // Exactly 1 at t == 1: u is 0 there.

@@ -126,8 +126,6 @@ float RepeatForever::step(float dt) {
     }
 }
 
-bool RepeatForever::isDone() const { return false; }
-
 RepeatForever* RepeatForever::clone() const {
     FiniteTimeAction* copy = inner_->clone();
     return copy ? create(copy) : nullptr;

@@ -38,15 +38,16 @@ void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     index_ = 0;
     stepActive_ = false;
-    if (steps_.empty()) return;
+    current_ = steps_.empty() ? nullptr : steps_[0].get();
+    if (!current_) return;
     stepActive_ = true;
-    steps_[0]->startWithTarget(target);
+    current_->startWithTarget(target);
 }
 
 void Sequence::stop() {
     if (stepActive_) {
         stepActive_ = false;
-        if (index_ < steps_.size()) steps_[index_]->stop();
+        if (current_) current_->stop();
     }
     ActionInterval::stop();
 }
@@ -56,8 +57,8 @@ float Sequence::step(float dt) {
     const unsigned run = currentRun();
     elapsed_ += dt;
     float remaining = dt;
-    while (index_ < steps_.size()) {
-        FiniteTimeAction* current = steps_[index_].get();
+    while (current_) {
+        FiniteTimeAction* current = current_;
         if (!stepActive_) {
             stepActive_ = true;
             current->startWithTarget(target_);
@@ -70,6 +71,7 @@ float Sequence::step(float dt) {
         current->stop();
         if (!stillRunning(run)) return 0;
         ++index_;
+        current_ = index_ < steps_.size() ? steps_[index_].get() : nullptr;
     }
     done_ = true;
     elapsed_ = duration_;

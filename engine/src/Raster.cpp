@@ -1,0 +1,511 @@
+#include "Raster.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define KESTREL_RASTER_AVX2 1
+#endif
+
+namespace kestrel::raster {
+
+Command::Command(Command&& o) noexcept { *this = std::move(o); }
+
+Command& Command::operator=(Command&& o) noexcept {
+    if (this == &o) return *this;
+    if (holder) pixman_image_unref(holder);
+    kind = o.kind;
+    box = o.box;
+    picture = o.picture;
+    texture = std::move(o.texture);
+    holder = o.holder;
+    o.holder = nullptr;
+    ox = o.ox;
+    oy = o.oy;
+    ia = o.ia, ib = o.ib, ic = o.ic, id = o.id, itx = o.itx, ity = o.ity;
+    pad = o.pad;
+    opacity = o.opacity;
+    color = o.color;
+    inverse = o.inverse;
+    return *this;
+}
+
+Command::~Command() {
+    if (holder) pixman_image_unref(holder);
+}
+
+namespace {
+
+// --- pixel arithmetic on packed ARGB, two channels per 32-bit lane pair ---
+
+inline uint32_t lerp(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t v = 256 - w;
+    const uint32_t rb = (((a & 0xff00ffu) * v + (b & 0xff00ffu) * w) >> 8) & 0xff00ffu;
+    const uint32_t ag = (((a >> 8) & 0xff00ffu) * v + ((b >> 8) & 0xff00ffu) * w) & 0xff00ff00u;
+    return rb | ag;
+}
+
+inline uint32_t scale(uint32_t p, uint32_t by) {  // every channel times by / 255, rounded
+    uint32_t rb = (p & 0xff00ffu) * by + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+    uint32_t ag = ((p >> 8) & 0xff00ffu) * by + 0x800080u;
+    ag = (ag + ((ag >> 8) & 0xff00ffu)) & 0xff00ff00u;
+    return rb | ag;
+}
+
+inline void over(uint32_t* d, uint32_t s) {
+    const uint32_t alpha = s >> 24;
+    if (alpha == 255)
+        *d = s;
+    else if (s)
+        *d = s + scale(*d, 255 - alpha);
+}
+
+// Down the columns first, then across: the SIMD path below computes the same
+// values in the same order, so every pixel comes out the same either way.
+inline uint32_t bilinear(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uint32_t fx,
+                         uint32_t fy) {
+    return lerp(lerp(tl, bl, fy), lerp(tr, br, fy), fx);
+}
+
+// Narrows [x0, x1) to the pixels where u0 + du (X - start) lies in (lo, hi),
+// with a pixel to spare on each side.
+void narrow(double u0, double du, int start, double lo, double hi, int& x0, int& x1) {
+    if (du == 0) {
+        if (!(u0 > lo && u0 < hi)) x1 = x0;
+        return;
+    }
+    double a = (lo - u0) / du, b = (hi - u0) / du;
+    if (a > b) std::swap(a, b);
+    const double first = std::floor(start + a) - 1, last = std::ceil(start + b) + 1;
+    if (first > x0) x0 = first >= x1 ? x1 : int(first);
+    if (last < x1) x1 = last <= x0 ? x0 : int(last);
+}
+
+// --- the worker threads ------------------------------------------------
+
+class Pool {
+  public:
+    static Pool& shared() {
+        static Pool pool;
+        return pool;
+    }
+
+    std::size_t threads() const { return workers_.size() + 1; }
+
+    // job(i) for every i in [0, count), spread over the workers and the caller.
+    void run(int count, const std::function<void(int)>& job) {
+        std::lock_guard<std::mutex> one(running_);
+        job_ = &job;
+        count_ = count;
+        next_.store(0);
+        busy_.store(int(workers_.size()));
+        generation_.fetch_add(1);
+        if (sleepers_.load() > 0) {
+            std::lock_guard<std::mutex> lock(mutex_);
+            wake_.notify_all();
+        }
+        work(job, count);
+        while (busy_.load() != 0) std::this_thread::yield();
+        job_ = nullptr;
+    }
+
+  private:
+    Pool() {
+        unsigned n = std::thread::hardware_concurrency();
+        if (const char* forced = std::getenv("KESTREL_RASTER_THREADS"))
+            n = unsigned(std::atoi(forced));
+        n = std::clamp(n, 1u, 16u);
+        for (unsigned i = 1; i < n; ++i) workers_.emplace_back([this] { loop(); });
+    }
+    ~Pool() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_.store(true);
+        }
+        wake_.notify_all();
+        for (std::thread& t : workers_) t.join();
+    }
+
+    void work(const std::function<void(int)>& job, int count) {
+        for (int i = next_.fetch_add(1); i < count; i = next_.fetch_add(1)) job(i);
+    }
+
+    // Frames come in quick succession while a picture is being made: a
+    // worker waits a little before it sleeps, since waking it costs more.
+    bool awaitWork(uint64_t seen) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int spin = 0;; ++spin) {
+            if (generation_.load() != seen || stop_.load()) return !stop_.load();
+            if ((spin & 63) == 63 &&
+                std::chrono::steady_clock::now() - start > std::chrono::microseconds(300))
+                break;
+            std::this_thread::yield();
+        }
+        std::unique_lock<std::mutex> lock(mutex_);
+        sleepers_.fetch_add(1);
+        wake_.wait(lock, [&] { return stop_.load() || generation_.load() != seen; });
+        sleepers_.fetch_sub(1);
+        return !stop_.load();
+    }
+
+    void loop() {
+        uint64_t seen = 0;
+        while (awaitWork(seen)) {
+            seen = generation_.load();
+            work(*job_, count_);
+            busy_.fetch_sub(1);
+        }
+    }
+
+    std::vector<std::thread> workers_;
+    std::mutex running_, mutex_;
+    std::condition_variable wake_;
+    const std::function<void(int)>* job_ = nullptr;
+    int count_ = 0;
+    std::atomic<int> next_{0}, busy_{0}, sleepers_{0};
+    std::atomic<uint64_t> generation_{0};
+    std::atomic<bool> stop_{false};
+};
+
+// --- carrying out one band ---------------------------------------------
+
+void runBand(uint32_t* frame, int width, const Box& band, const std::vector<Command>& commands) {
+    pixman_image_t* target = nullptr;
+    auto bandImage = [&] {
+        if (!target)
+            target = pixman_image_create_bits(PIXMAN_a8r8g8b8, width, band.y1 - band.y0,
+                                              frame + std::size_t(band.y0) * width, width * 4);
+        return target;
+    };
+    for (const Command& c : commands) {
+        const Box b = c.box.intersect(band);
+        if (b.empty()) continue;
+        const int w = b.x1 - b.x0, h = b.y1 - b.y0, y = b.y0 - band.y0;
+        switch (c.kind) {
+            case Command::Kind::Clear:
+                pixman_fill(frame, width, 32, b.x0, b.y0, w, h, c.color);
+                break;
+            case Command::Kind::Fill: {
+                const pixman_color_t color = {uint16_t(((c.color >> 16) & 0xff) * 257),
+                                              uint16_t(((c.color >> 8) & 0xff) * 257),
+                                              uint16_t((c.color & 0xff) * 257),
+                                              uint16_t((c.color >> 24) * 257)};
+                const pixman_box32_t box{b.x0, y, b.x1, y + h};
+                pixman_image_fill_boxes((c.color >> 24) == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER,
+                                        bandImage(), &color, 1, &box);
+                break;
+            }
+            case Command::Kind::FillTurned: {
+                uint32_t dot = c.color;
+                pixman_image_t* source = pixman_image_create_bits(PIXMAN_a8r8g8b8, 1, 1, &dot, 4);
+                pixman_image_set_transform(source, &c.inverse);
+                pixman_image_set_filter(source, PIXMAN_FILTER_NEAREST, nullptr, 0);
+                pixman_image_composite32(PIXMAN_OP_OVER, source, nullptr, bandImage(), b.x0, b.y0,
+                                         0, 0, b.x0, y, w, h);
+                pixman_image_unref(source);
+                break;
+            }
+            case Command::Kind::Blit: {
+                // Pixman's own blits: a copy for opaque pictures, SIMD blending
+                // for the rest.
+                pixman_image_t* source = pixman_image_create_bits(
+                    c.picture.format, c.picture.width, c.picture.height,
+                    const_cast<uint32_t*>(c.picture.pixels), c.picture.stride * 4);
+                pixman_image_t* mask = nullptr;
+                if (c.opacity != 255) {
+                    const pixman_color_t alpha = {0, 0, 0, uint16_t(c.opacity * 257)};
+                    mask = pixman_image_create_solid_fill(&alpha);
+                }
+                pixman_image_composite32(PIXMAN_OP_OVER, source, mask, bandImage(), b.x0 - c.ox,
+                                         b.y0 - c.oy, 0, 0, b.x0, y, w, h);
+                if (mask) pixman_image_unref(mask);
+                pixman_image_unref(source);
+                break;
+            }
+            case Command::Kind::Sample:
+                sampleOver(frame, width, b, c);
+                break;
+        }
+    }
+    if (target) pixman_image_unref(target);
+}
+
+}  // namespace
+
+namespace {
+
+// Picture coordinates in 48.16 fixed point: a row steps by whole integers,
+// so the plain loop and the vector loop land on the same texels.
+constexpr int kFraction = 16;
+constexpr double kOne = double(1 << kFraction);
+
+// One destination pixel from the four texels around (u, v), any of which
+// may lie off the picture.
+inline uint32_t sampleEdge(const Picture& p, bool pad, int64_t u, int64_t v) {
+    const int64_t xi = u >> kFraction, yi = v >> kFraction;
+    const uint32_t fx = uint32_t(u >> (kFraction - 8)) & 0xff;
+    const uint32_t fy = uint32_t(v >> (kFraction - 8)) & 0xff;
+    auto texel = [&](int64_t x, int64_t y) -> uint32_t {
+        if (pad) {
+            x = x < 0 ? 0 : x >= p.width ? p.width - 1 : x;
+            y = y < 0 ? 0 : y >= p.height ? p.height - 1 : y;
+        } else if (x < 0 || y < 0 || x >= p.width || y >= p.height) {
+            return 0;
+        }
+        return p.pixels[y * p.stride + x];
+    };
+    return bilinear(texel(xi, yi), texel(xi + 1, yi), texel(xi, yi + 1), texel(xi + 1, yi + 1), fx,
+                    fy);
+}
+
+// How many pixels from here on keep all four texels inside the picture
+// (0 when this one does not): exact, from the fixed-point steps.
+inline int64_t insideRun(int64_t u, int64_t du, int64_t limit) {
+    // Inside: 0 <= u < limit.
+    if (u < 0 || u >= limit) return 0;
+    if (du > 0) return (limit - 1 - u) / du + 1;
+    if (du < 0) return u / -du + 1;
+    return INT64_MAX;
+}
+
+void insideScalar(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t du, int64_t dv,
+                  int count, uint32_t opacity) {
+    const std::ptrdiff_t stride = p.stride;
+    for (int i = 0; i < count; ++i, u += du, v += dv, ++d) {
+        const uint32_t* t = p.pixels + (v >> kFraction) * stride + (u >> kFraction);
+        uint32_t s =
+            bilinear(t[0], t[1], t[stride], t[stride + 1], uint32_t(u >> (kFraction - 8)) & 0xff,
+                     uint32_t(v >> (kFraction - 8)) & 0xff);
+        if (opacity != 255) s = scale(s, opacity);
+        over(d, s);
+    }
+}
+
+#if KESTREL_RASTER_AVX2
+// The arithmetic of lerp, scale and over above, eight pixels at a time;
+// weights stand in both 16-bit halves of each lane.
+__attribute__((target("avx2"))) inline __m256i lerp8(__m256i a, __m256i b, __m256i w, __m256i v) {
+    const __m256i m = _mm256_set1_epi32(0xff00ff);
+    const __m256i rb =
+        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, m), v),
+                                           _mm256_mullo_epi16(_mm256_and_si256(b, m), w)),
+                          8);
+    const __m256i ag = _mm256_and_si256(
+        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(a, 8), m), v),
+                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(b, 8), m), w)),
+        _mm256_set1_epi32(int(0xff00ff00u)));
+    return _mm256_or_si256(rb, ag);
+}
+
+__attribute__((target("avx2"))) inline __m256i scale8(__m256i p, __m256i by) {
+    const __m256i m = _mm256_set1_epi32(0xff00ff), half = _mm256_set1_epi32(0x800080);
+    __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, m), by), half);
+    rb = _mm256_srli_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), 8);
+    __m256i ag = _mm256_add_epi16(
+        _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(p, 8), m), by), half);
+    ag = _mm256_and_si256(_mm256_add_epi16(ag, _mm256_srli_epi16(ag, 8)),
+                          _mm256_set1_epi32(int(0xff00ff00u)));
+    return _mm256_or_si256(rb, ag);
+}
+
+inline __attribute__((target("avx2"))) __m256i low(__m256i p) {
+    return _mm256_and_si256(p, _mm256_set1_epi32(0xff00ff));
+}
+
+inline __attribute__((target("avx2"))) __m256i high(__m256i p) {
+    return _mm256_and_si256(_mm256_srli_epi32(p, 8), _mm256_set1_epi32(0xff00ff));
+}
+
+// (a v + b w) / 256 on channels already spread one per 16-bit half.
+inline __attribute__((target("avx2"))) __m256i mix(__m256i a, __m256i b, __m256i w, __m256i v) {
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(a, v), _mm256_mullo_epi16(b, w)),
+                             8);
+}
+
+// Spread channels times by / 255, rounded.
+inline __attribute__((target("avx2"))) __m256i fadeHalves(__m256i spread, __m256i by) {
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(spread, by), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// From pairs (left, right) of two registers: the lefts, the rights.
+__attribute__((target("avx2"))) inline __m256i lefts(__m256i a, __m256i b) {
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0x88));
+}
+
+__attribute__((target("avx2"))) inline __m256i rights(__m256i a, __m256i b) {
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0xdd));
+}
+
+__attribute__((target("avx2"))) inline __m256i halves(__m256i w) {
+    return _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+}
+
+__attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, int64_t u, int64_t v,
+                                                int64_t du, int64_t dv, int count,
+                                                uint32_t opacity) {
+    // Inside the picture every coordinate of the run fits 32 bits.
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(du))));
+    __m256i vv = _mm256_add_epi32(_mm256_set1_epi32(int32_t(v)),
+                                  _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(dv))));
+    const __m256i du8 = _mm256_set1_epi32(int32_t(du * 8)),
+                  dv8 = _mm256_set1_epi32(int32_t(dv * 8));
+    const __m256i stride = _mm256_set1_epi32(p.stride);
+    const __m256i byte = _mm256_set1_epi32(0xff), full = _mm256_set1_epi32(256);
+    const __m256i fade = halves(_mm256_set1_epi32(int(opacity)));
+    const int* base = reinterpret_cast<const int*>(p.pixels);
+    const int* below = base + p.stride;
+    int i = 0;
+    for (; i + 8 <= count; i += 8, d += 8) {
+        const __m256i index =
+            _mm256_add_epi32(_mm256_mullo_epi32(_mm256_srai_epi32(vv, kFraction), stride),
+                             _mm256_srai_epi32(uu, kFraction));
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, kFraction - 8), byte);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vv, kFraction - 8), byte);
+        // Each pixel's texel pairs are side by side: two 64-bit loads per
+        // pixel, then sorted into left and right columns (gathers are slower).
+        alignas(32) int at[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), index);
+        auto pair = [](const int* q) {
+            long long v;
+            std::memcpy(&v, q, sizeof v);
+            return v;
+        };
+        const __m256i t0 = _mm256_set_epi64x(pair(base + at[5]), pair(base + at[4]),
+                                             pair(base + at[1]), pair(base + at[0]));
+        const __m256i t1 = _mm256_set_epi64x(pair(base + at[7]), pair(base + at[6]),
+                                             pair(base + at[3]), pair(base + at[2]));
+        const __m256i b0 = _mm256_set_epi64x(pair(below + at[5]), pair(below + at[4]),
+                                             pair(below + at[1]), pair(below + at[0]));
+        const __m256i b1 = _mm256_set_epi64x(pair(below + at[7]), pair(below + at[6]),
+                                             pair(below + at[3]), pair(below + at[2]));
+        const __m256i tl = lefts(t0, t1), tr = rights(t0, t1);
+        const __m256i bl = lefts(b0, b1), br = rights(b0, b1);
+        const __m256i wy = halves(fy), vy = halves(_mm256_sub_epi32(full, fy));
+        const __m256i wx = halves(fx), vx = halves(_mm256_sub_epi32(full, fx));
+        // Red and blue, then alpha and green, each channel in a 16-bit half:
+        // the same sums as lerp and scale, without packing between steps.
+        const __m256i rb =
+            mix(mix(low(tl), low(bl), wy, vy), mix(low(tr), low(br), wy, vy), wx, vx);
+        const __m256i ag =
+            mix(mix(high(tl), high(bl), wy, vy), mix(high(tr), high(br), wy, vy), wx, vx);
+        __m256i source;
+        if (opacity != 255)
+            source =
+                _mm256_or_si256(fadeHalves(rb, fade), _mm256_slli_epi32(fadeHalves(ag, fade), 8));
+        else
+            source = _mm256_or_si256(rb, _mm256_slli_epi32(ag, 8));
+        __m256i* out = reinterpret_cast<__m256i*>(d);
+        const __m256i alpha = _mm256_srli_epi32(source, 24);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, byte)) == -1) {
+            _mm256_storeu_si256(out, source);  // covered: nothing of the old shows
+        } else if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(source, _mm256_setzero_si256())) != -1) {
+            const __m256i inverse = halves(_mm256_sub_epi32(byte, alpha));
+            _mm256_storeu_si256(out,
+                                _mm256_add_epi32(source, scale8(_mm256_loadu_si256(out), inverse)));
+        }
+        uu = _mm256_add_epi32(uu, du8);
+        vv = _mm256_add_epi32(vv, dv8);
+    }
+    insideScalar(d, p, u + du * i, v + dv * i, du, dv, count - i, opacity);
+}
+
+const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+void inside(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t du, int64_t dv, int count,
+            uint32_t opacity) {
+#if KESTREL_RASTER_AVX2
+    if (kHasAvx2 && count >= 8) {
+        insideAvx2(d, p, u, v, du, dv, count, opacity);
+        return;
+    }
+#endif
+    insideScalar(d, p, u, v, du, dv, count, opacity);
+}
+
+}  // namespace
+
+void sampleOver(uint32_t* frame, int frameStride, const Box& box, const Command& c) {
+    const Picture& p = c.picture;
+    const int w = p.width, h = p.height;
+    if (w <= 0 || h <= 0) return;
+    const int64_t du = std::llround(c.ia * kOne), dv = std::llround(c.ib * kOne);
+    // The four texels of a pixel are all inside while 0 <= u < w - 1 (and
+    // the same for v), texel coordinates counted from the first centre.
+    const int64_t uLimit = int64_t(w - 1) << kFraction, vLimit = int64_t(h - 1) << kFraction;
+    const uint32_t opacity = c.opacity;
+    for (int Y = box.y0; Y < box.y1; ++Y) {
+        // Positions relative to texel centres, for the pixel centres of the
+        // row. A pixel's coordinates depend on where it is and nothing else
+        // (not on the clip), so they step from the row's first column.
+        const double cy = Y + 0.5;
+        const double u0 = c.ia * 0.5 + c.ic * cy + c.itx - 0.5;
+        const double v0 = c.ib * 0.5 + c.id * cy + c.ity - 0.5;
+        int x0 = box.x0, x1 = box.x1;
+        if (!c.pad) {
+            // Only where some of the four texels lie inside the picture.
+            narrow(u0, c.ia, 0, -1, w, x0, x1);
+            narrow(v0, c.ib, 0, -1, h, x0, x1);
+            if (x0 >= x1) continue;
+        }
+        int64_t u = std::llround(u0 * kOne) + du * x0;
+        int64_t v = std::llround(v0 * kOne) + dv * x0;
+        uint32_t* d = frame + std::ptrdiff_t(Y) * frameStride;
+        for (int X = x0; X < x1;) {
+            const int64_t run =
+                std::min({insideRun(u, du, uLimit), insideRun(v, dv, vLimit), int64_t(x1 - X)});
+            if (run > 0) {
+                inside(d + X, p, u, v, du, dv, int(run), opacity);
+                X += int(run);
+                u += du * run;
+                v += dv * run;
+                continue;
+            }
+            uint32_t s = sampleEdge(p, c.pad, u, v);
+            if (opacity != 255) s = scale(s, opacity);
+            over(d + X, s);
+            ++X;
+            u += du;
+            v += dv;
+        }
+    }
+}
+
+void execute(uint32_t* frame, int width, int height, const std::vector<Command>& commands) {
+    if (commands.empty()) return;
+    long long work = 0;
+    for (const Command& c : commands) work += c.box.area();
+    // Threads pay off for a frame's worth of pixels, not for a few sprites.
+    constexpr int kBandRows = 32;
+    constexpr long long kParallelWork = 1 << 18;
+    Pool* pool = nullptr;
+    if (work >= kParallelWork && height >= 2 * kBandRows) {
+        pool = &Pool::shared();
+        if (pool->threads() < 2) pool = nullptr;
+    }
+    if (!pool) {
+        runBand(frame, width, Box{0, 0, width, height}, commands);
+        return;
+    }
+    const int bands = (height + kBandRows - 1) / kBandRows;
+    pool->run(bands, [&](int i) {
+        const Box band{0, i * kBandRows, width, std::min(height, (i + 1) * kBandRows)};
+        runBand(frame, width, band, commands);
+    });
+}
+
+}  // namespace kestrel::raster
