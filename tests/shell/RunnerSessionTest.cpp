@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <filesystem>
+#include <thread>
 
 #include "Options.h"
 #include "Script.h"
 #include "Session.h"
 #include "ShellFixture.h"
+#include "shell/AnalyticsSettings.h"
+#include "shell/GoogleAnalytics.h"
+#include "shell/SplashActivity.h"
 
 namespace {
 
@@ -103,6 +108,49 @@ TEST_F(RunnerSessionTest, AWholeSessionLineByLine) {
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(notices.empty()) << testing::PrintToString(notices);
+}
+
+TEST_F(RunnerSessionTest, AnHttpAnswerAlwaysArrivesInTheNextFrame) {
+    httplib::Server server;
+    server.Get("/collect", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("ok", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();
+
+    // The splash sends a hit as it enters, as the later scenes do.
+    std::vector<std::string> lines;
+    const runner::ParsedOptions parsed = runner::parseOptions(
+        {"--content", TEST_CONTENT_DIR, "--writable", writableFolder(), "--seed", "1",
+         "--analytics-host", "127.0.0.1:" + std::to_string(port), "-"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    {
+        runner::Session session(
+            parsed.options,
+            [&](const std::string& line) {
+                lines.push_back(line);
+                if (line == "0.000 scene enter SplashActivity") {
+                    GoogleAnalytics* hit = GoogleAnalytics::create();
+                    runningLayer<SplashActivity>()->addChild(hit);
+                    hit->call_google_analytics("VelvetineMainScreen");
+                }
+            },
+            [](const std::string&) {});
+        EXPECT_EQ(session.run(runner::parseScript("frames 2\n", "s")), 0);
+    }
+    server.stop();
+    serving.join();
+    AnalyticsSettings settings = AnalyticsSettings::fromBuild();
+    settings.host = "127.0.0.1:" + std::to_string(port);
+    const std::vector<std::string> tail(lines.end() - 5, lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "0.000 http GET " + settings.hitUrl(768, 1024, "VelvetineMainScreen"),
+                        "0.017 log POST test1 completed",
+                        "0.017 log response code: 200",
+                        "0.017 log response code: HTTP Status Code: 200, tag = POST test1",
+                        "0.017 log Success. Thank You",
+                    }));
 }
 
 TEST_F(RunnerSessionTest, TouchesAreConvertedForTheFrameSize) {

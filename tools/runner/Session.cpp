@@ -279,11 +279,11 @@ void Session::shot(const std::string& name) {
 }
 
 void Session::afterStep() {
+    pollStage();
     // A request sent in this step has its answer ready for the next frame.
     HttpClient* client = HttpClient::getInstance();
     if (client->inFlightCount() > 0)
         client->waitUntilIdle(client->getConnectTimeout() + client->getTimeout() + 1);
-    pollStage();
 }
 
 void Session::pollStage() {
