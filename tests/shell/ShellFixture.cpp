@@ -56,6 +56,7 @@ void ShellFixture::TearDown() {
     AnalyticsSettings::clearOverride();
     HostStandIn::instance().reset();
     UserDefaults::shared().reset();
+    restoreInitialGameState();
     EngineFixture::TearDown();
 }
 
