@@ -21,6 +21,7 @@
 #include "kestrel/Scene.h"
 #include "kestrel/UserDefaults.h"
 #include "shell/GameApp.h"
+#include "shell/GameState.h"
 #include "shell/Main_Screen.h"
 #include "shell/SplashActivity.h"
 #include "shell/ZulMultiLanguageString.h"
@@ -164,6 +165,10 @@ class HostJvmTest : public ::testing::Test {
         Director::shared().reset();
         AudioEngine::shared().reset();
         NotificationCenter::shared().reset();
+        // What a fresh process starts with, for the state these cases touch.
+        LanguageID = 13;
+        ScalePixels = 100.0f;
+        sound_flag = 1;
         deviceSpeaks("en");
         hostCalls();
     }
