@@ -1,27 +1,13 @@
 #include "NativeEntry.h"
 
 #include "kestrel/Application.h"
-#include "kestrel/AudioEngine.h"
 #include "kestrel/GraphicsView.h"
-#include "kestrel/HttpClient.h"
 #include "kestrel/JavaBridge.h"
 #include "kestrel/NotificationCenter.h"
 #include "shell/AnalyticsSettings.h"
 #include "shell/GameApp.h"
 
 using namespace kestrel;
-
-namespace {
-
-// The sound model and the HTTP completions follow the frame clock, after the
-// timers of each tick.
-void addFrameServices() {
-    Director& director = Director::shared();
-    director.addFrameService([](float dt) { AudioEngine::shared().advance(dt); });
-    director.addFrameService([](float) { HttpClient::getInstance()->dispatchCompletions(); });
-}
-
-}  // namespace
 
 jint NativeEntry::onLoad(JavaVM* vm) {
     JavaBridge::setJavaVM(vm);
@@ -33,7 +19,6 @@ void NativeEntry::init(int width, int height) {
     if (!director.getGraphicsView()) {
         GraphicsView::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
         AnalyticsSettings::start();
-        addFrameServices();
         new GameApp();  // the engine's application singleton refers to it from now on
         Application::shared()->run();
         return;
