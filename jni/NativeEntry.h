@@ -10,7 +10,7 @@
 // functions convert their arguments and come here, and so do the tests and
 // the headless runner, which start the game exactly as the host does.
 class NativeEntry {
-public:
+  public:
     // Library load: the virtual machine goes to the engine's Java bridge
     // (null leaves the calls with the in-process host stand-in).
     static jint onLoad(JavaVM* vm);

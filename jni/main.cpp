@@ -6,10 +6,11 @@
 
 extern "C" {
 
-JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void* reserved) { return NativeEntry::onLoad(vm); }
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* reserved) { return NativeEntry::onLoad(vm); }
 
-JNIEXPORT void JNICALL Java_org_kestrel_lib_KestrelRenderer_nativeInit(JNIEnv* env, jobject renderer,
-                                                                       jint width, jint height) {
+JNIEXPORT void JNICALL Java_org_kestrel_lib_KestrelRenderer_nativeInit(JNIEnv* env,
+                                                                       jobject renderer, jint width,
+                                                                       jint height) {
     NativeEntry::init(width, height);
 }
 

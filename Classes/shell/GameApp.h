@@ -5,7 +5,7 @@
 // The application object: one per process, made by the first native
 // initialisation and never deleted by the game.
 class GameApp : public kestrel::Application {
-public:
+  public:
     GameApp();
     ~GameApp() override;
 

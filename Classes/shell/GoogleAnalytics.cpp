@@ -24,7 +24,8 @@ void GoogleAnalytics::call_google_analytics(const std::string& screenName) {
         return;
     }
     const Size window = Director::shared().getWinSize();
-    const std::string url = AnalyticsSettings::active().hitUrl(window.width, window.height, screenName);
+    const std::string url =
+        AnalyticsSettings::active().hitUrl(window.width, window.height, screenName);
 
     HttpRequest* request = new HttpRequest();
     request->setUrl(url);

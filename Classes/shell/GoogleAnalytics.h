@@ -12,7 +12,7 @@ class HttpResponse;
 // Sends one screen-view hit for the scene that adds it. The answer is only
 // logged; nothing waits for it.
 class GoogleAnalytics : public kestrel::Layer {
-public:
+  public:
     static GoogleAnalytics* create();
     bool init() override;
 

@@ -34,7 +34,8 @@ int NativeCallbacks::parseScaleNumber(const char* text) {
     long long value = 0;
     for (; *text >= '0' && *text <= '9'; ++text) {
         value = value * 10 - (*text - '0');
-        if (value < static_cast<long long>(INT_MIN) - 1) value = static_cast<long long>(INT_MIN) - 1;
+        if (value < static_cast<long long>(INT_MIN) - 1)
+            value = static_cast<long long>(INT_MIN) - 1;
     }
     if (negative) return value < INT_MIN ? INT_MIN : static_cast<int>(value);
     return -value > INT_MAX ? INT_MAX : static_cast<int>(-value);

@@ -5,7 +5,7 @@
 // arguments and call these, so tests and the runner can call them directly.
 // The host calls them on the engine's main thread, between frames.
 class NativeCallbacks {
-public:
+  public:
     // The banner's size as the host's text; no text at all (a null Java
     // string) is ignored with a log line.
     static void ScaleMyView(const char* text);

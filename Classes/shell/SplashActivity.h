@@ -10,7 +10,7 @@ class Sprite;
 // The first scene: the splash picture and a play button that starts the
 // music and opens the title.
 class SplashActivity : public kestrel::Layer {
-public:
+  public:
     static kestrel::Scene* scene();
     static SplashActivity* create();
     bool init() override;
@@ -24,7 +24,7 @@ public:
     kestrel::Sprite* playSprite() const { return play_; }
     const kestrel::Point& lastTouchPoint() const { return location_; }
 
-private:
+  private:
     // A touch's point in this layer's space.
     kestrel::Point layerPoint(const kestrel::Touch& touch) const;
 

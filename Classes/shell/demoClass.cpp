@@ -50,7 +50,9 @@ void demoClass::My_LanguageCodeIs(int languageColumn) {
     callWithText(kActivityClass, "call_multilang", choice);
 }
 
-void demoClass::Open_Share_Sheet() { callWithText(kBridgeClass, "SaveImageAndroidJNI", "Image_Save.png"); }
+void demoClass::Open_Share_Sheet() {
+    callWithText(kBridgeClass, "SaveImageAndroidJNI", "Image_Save.png");
+}
 
 void demoClass::RequestActivityInstance() { callActivity("getInstance"); }
 

@@ -4,7 +4,7 @@
 // host's Java classes. A method the host lacks is skipped (the engine's bridge
 // logs it) and the game goes on as if the call had been made.
 class demoClass {
-public:
+  public:
     static void ZULPromotion_ShowMoreButton();
     static void ZULPromotion_HideMoreButton();
     // "mainScreenTrue" or "mainScreenFalse"; there is no third method.

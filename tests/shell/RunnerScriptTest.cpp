@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "EventFormat.h"
+#include "Options.h"
 #include "Script.h"
 
 namespace {
@@ -177,53 +178,88 @@ TEST(RunnerScript, WaitsAreWholeFramesAtSixtyASecond) {
     EXPECT_EQ(script.commands[4].frames(), 0u);
 }
 
-TEST(RunnerOutput, EventLines) {
+TEST(RunnerOutput, TimeHasThreeDecimals) {
     using runner::EventFormat;
+    EXPECT_EQ(EventFormat::line(0, EventFormat::log("method called")), "0.000 log method called");
+    EXPECT_EQ(EventFormat::line(1.0 / 60, EventFormat::sceneEnter("X")), "0.017 scene enter X");
+    EXPECT_EQ(EventFormat::line(12.5, EventFormat::file("Image_Save.png")),
+              "12.500 file Image_Save.png");
+}
+
+TEST(RunnerOptions, ReadsEveryOption) {
+    const runner::ParsedOptions parsed = runner::parseOptions(
+        {"--frame",          "1536x2048",
+         "--content",        "/c",
+         "--writable",       "/w",
+         "--seed",           "7",
+         "--language",       "de",
+         "--default",        "sound=true",
+         "--default",        "MyMultiLanguageID=4",
+         "--default",        "Scale_Ratio=0.5",
+         "--missing-host",   "com.quillmoss.velvetine.velvetine.hideMore",
+         "--missing-host",   "org/kestrel/lib/KestrelHelper.getCurrentLanguage",
+         "--analytics-host", "127.0.0.1:8080",
+         "--shots",          "/s",
+         "session.txt"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const runner::Options& o = parsed.options;
+    EXPECT_EQ(o.frameWidth, 1536);
+    EXPECT_EQ(o.frameHeight, 2048);
+    EXPECT_EQ(o.content, "/c");
+    EXPECT_EQ(o.writable, "/w");
+    EXPECT_TRUE(o.seedGiven);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.language, "de");
+    ASSERT_EQ(o.defaults.size(), 3u);
+    EXPECT_TRUE(o.defaults[0].second.isBool());
+    EXPECT_TRUE(o.defaults[1].second.isInteger());
+    EXPECT_EQ(o.defaults[1].second.toInt(), 4);
+    EXPECT_TRUE(o.defaults[2].second.isReal());
+    ASSERT_EQ(o.missingHost.size(), 2u);
+    EXPECT_EQ(o.missingHost[0].first, "com/quillmoss/velvetine/velvetine");
+    EXPECT_EQ(o.missingHost[0].second, "hideMore");
+    EXPECT_EQ(o.missingHost[1].first, "org/kestrel/lib/KestrelHelper");
+    EXPECT_EQ(o.analyticsHost, "127.0.0.1:8080");
+    EXPECT_EQ(o.shots, "/s");
+    EXPECT_FALSE(o.tour);
+    EXPECT_EQ(o.script, "session.txt");
+
+    const runner::ParsedOptions plain = runner::parseOptions({"--tour"});
+    ASSERT_TRUE(plain.ok()) << plain.error;
+    EXPECT_EQ(plain.options.frameWidth, 768);
+    EXPECT_EQ(plain.options.frameHeight, 1024);
+    EXPECT_EQ(plain.options.language, "en");
+    EXPECT_FALSE(plain.options.seedGiven);
+    EXPECT_FALSE(plain.options.analyticsHostGiven);
+}
+
+TEST(RunnerOptions, BadOptionsAreRefused) {
     const struct {
-        std::string got;
-        const char* expected;
+        std::vector<std::string> arguments;
+        const char* error;
     } cases[] = {
-        {EventFormat::line(0, EventFormat::log("method called")), "0.000 log method called"},
-        {EventFormat::line(1.0 / 60, EventFormat::log("x")), "0.017 log x"},
-        {EventFormat::line(12.5, EventFormat::musicVolume(0.1)), "12.500 audio music volume 0.1"},
-        {EventFormat::hostCall("com/quillmoss/velvetine/velvetine", "call_multilang",
-                               {EventFormat::quoted("10")}),
-         "host com/quillmoss/velvetine/velvetine.call_multilang(\"10\")"},
-        {EventFormat::hostCall("org/kestrel/lib/KestrelActivity", "showInterstitialAd", {}),
-         "host org/kestrel/lib/KestrelActivity.showInterstitialAd()"},
-        {EventFormat::hostMissing("com/quillmoss/velvetine/velvetine", "hideMore",
-                                  "()Lcom/quillmoss/velvetine/velvetine;"),
-         "host-missing com/quillmoss/velvetine/velvetine.hideMore "
-         "()Lcom/quillmoss/velvetine/velvetine;"},
-        {EventFormat::quoted("a \"b\" \\"), "\"a \\\"b\\\" \\\\\""},
-        {EventFormat::musicPlay("Background_Sound.m4a", true),
-         "audio music play Background_Sound.m4a loop"},
-        {EventFormat::musicPlay("MUSIC.mp3", false), "audio music play MUSIC.mp3 once"},
-        {EventFormat::musicPause(), "audio music pause"},
-        {EventFormat::musicResume(), "audio music resume"},
-        {EventFormat::effectPlay("particle.mp3", false, 7),
-         "audio effect play particle.mp3 once #7"},
-        {EventFormat::effectPlay("sewing machine tap.mp3", true, 1),
-         "audio effect play sewing machine tap.mp3 loop #1"},
-        {EventFormat::effectStop(7), "audio effect stop #7"},
-        {EventFormat::effectStopAll(), "audio effect stop-all"},
-        {EventFormat::effectVolume(0), "audio effect volume 0"},
-        {EventFormat::effectVolume(1), "audio effect volume 1"},
-        {EventFormat::httpGet("http://h/collect?v=1"), "http GET http://h/collect?v=1"},
-        {EventFormat::sceneEnter("SplashActivity"), "scene enter SplashActivity"},
-        {EventFormat::sceneExit("SplashActivity"), "scene exit SplashActivity"},
-        {EventFormat::defaultsFloat("Scale_Ratio", 1.0), "defaults Scale_Ratio=1"},
-        {EventFormat::defaultsFloat("Scale_Ratio", 1.01f), "defaults Scale_Ratio=1.01"},
-        {EventFormat::defaultsBool("Ad_Gravity_Bottom", true), "defaults Ad_Gravity_Bottom=true"},
-        {EventFormat::defaultsBool("isAdColonyAdAvailable", false),
-         "defaults isAdColonyAdAvailable=false"},
-        {EventFormat::defaultsInt("MyMultiLanguageID", 4), "defaults MyMultiLanguageID=4"},
-        {EventFormat::box("AdColony ad Available", "AdColony ad Available"),
-         "box AdColony ad Available | AdColony ad Available"},
-        {EventFormat::file("Image_Save.png"), "file Image_Save.png"},
-        {EventFormat::note("event_come_to_foreground"), "note event_come_to_foreground"},
+        {{}, "no script: give a file, - for standard input, or --tour"},
+        {{"--tour", "s.txt"}, "--tour plays its own session; give no script with it"},
+        {{"a", "b"}, "one script only ('a' and 'b')"},
+        {{"--frame", "768", "s"}, "--frame wants WxH in pixels, such as 768x1024, not '768'"},
+        {{"--frame", "0x10", "s"}, "--frame wants WxH in pixels, such as 768x1024, not '0x10'"},
+        {{"--seed", "-1", "s"}, "--seed wants a whole number, not '-1'"},
+        {{"--seed"}, "--seed needs a value"},
+        {{"--default", "x", "s"},
+         "--default wants KEY=VALUE with true, false, an integer or a decimal, not 'x'"},
+        {{"--default", "x=yes", "s"},
+         "--default wants KEY=VALUE with true, false, an integer or a decimal, not 'x=yes'"},
+        {{"--default", "=1", "s"},
+         "--default wants KEY=VALUE with true, false, an integer or a decimal, not '=1'"},
+        {{"--missing-host", "showMore", "s"}, "--missing-host wants CLASS.METHOD, not 'showMore'"},
+        {{"--fast", "s"}, "unknown option --fast"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
+    for (const auto& c : cases) {
+        const runner::ParsedOptions parsed = runner::parseOptions(c.arguments);
+        EXPECT_EQ(parsed.error, c.error) << testing::PrintToString(c.arguments);
+    }
+    EXPECT_TRUE(runner::parseOptions({"--help"}).help);
+    EXPECT_TRUE(runner::parseOptions({"-"}).ok());
 }
 
 }  // namespace

@@ -6,25 +6,33 @@
 #include <filesystem>
 #include <fstream>
 
+#include "kestrel/AudioEngine.h"
 #include "kestrel/AutoreleasePool.h"
 #include "kestrel/GraphicsView.h"
 #include "kestrel/Image.h"
+#include "kestrel/JavaBridge.h"
 #include "kestrel/Layer.h"
+#include "kestrel/MessageBox.h"
+#include "kestrel/NotificationCenter.h"
 #include "kestrel/Paths.h"
 #include "kestrel/Random.h"
 #include "kestrel/Scene.h"
+#include "kestrel/UserDefaults.h"
 
 using namespace kestrel;
 
 void EngineFixture::SetUp() {
     Log::setEchoToStderr(false);
     Director::shared().reset();
+    // The old capture must go first: a new one forwards to whatever listens now.
+    log_.reset();
     log_ = std::make_unique<LogCapture>();
     Paths::setContentFolder(TEST_CONTENT_DIR);
     std::string pattern = (std::filesystem::temp_directory_path() / "kestrel-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) FAIL() << "no temporary folder";
     writable_ = pattern + "/";
     Paths::setWritableFolder(writable_);
+    resetServices();
     Random::seed(1);
     GraphicsView& view = GraphicsView::shared();
     view.setFrameSize(768, 1024);
@@ -32,8 +40,18 @@ void EngineFixture::SetUp() {
     Director::shared().setGraphicsView(&view);
 }
 
+// Every service forgets what an earlier test left in it.
+void EngineFixture::resetServices() {
+    AudioEngine::shared().reset();
+    HostStandIn::instance().reset();
+    UserDefaults::shared().reset();
+    NotificationCenter::shared().reset();
+    MessageBox::reset();
+}
+
 void EngineFixture::TearDown() {
     Director::shared().reset();
+    resetServices();
     AutoreleasePool::drain();
     log_.reset();
     std::error_code ec;

@@ -30,6 +30,7 @@ class EngineFixture : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+    static void resetServices();
 
     // A surface other than 768 x 1024 pixels (the design stays 768 x 1024).
     void setFrameSize(float width, float height);

@@ -8,6 +8,11 @@ public class velvetine extends KestrelActivity {
     static final String CLASS_PATH = "com/quillmoss/velvetine/velvetine";
     private static final velvetine instance = new velvetine();
 
+    /** Loads the game library, as the activity does when it is created. */
+    public static void loadGameLibrary() {
+        System.loadLibrary("velvetine");
+    }
+
     public static velvetine showMore() {
         HostCallLog.record(CLASS_PATH, "showMore");
         return instance;

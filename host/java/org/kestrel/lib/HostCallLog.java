@@ -16,7 +16,8 @@ public final class HostCallLog {
     public static synchronized void record(String classPath, String method, String... arguments) {
         StringBuilder line = new StringBuilder(classPath).append('.').append(method).append('(');
         for (int i = 0; i < arguments.length; ++i) {
-            if (i > 0) line.append(", ");
+            if (i > 0)
+                line.append(", ");
             line.append(quoted(arguments[i]));
         }
         calls.add(line.append(')').toString());
@@ -34,10 +35,12 @@ public final class HostCallLog {
     }
 
     static String quoted(String text) {
-        if (text == null) return "null";
+        if (text == null)
+            return "null";
         StringBuilder out = new StringBuilder("\"");
         for (char c : text.toCharArray()) {
-            if (c == '"' || c == '\\') out.append('\\');
+            if (c == '"' || c == '\\')
+                out.append('\\');
             out.append(c);
         }
         return out.append('"').toString();

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <filesystem>
+#include <thread>
+
+#include "Options.h"
+#include "Script.h"
+#include "Session.h"
+#include "ShellFixture.h"
+#include "shell/AnalyticsSettings.h"
+#include "shell/GoogleAnalytics.h"
+#include "shell/SplashActivity.h"
+
+namespace {
+
+class RunnerSessionTest : public ShellFixture {
+  protected:
+    std::vector<std::string> play(const std::string& script, std::vector<std::string> arguments) {
+        arguments.insert(arguments.end(), {"--content", TEST_CONTENT_DIR, "--writable",
+                                           writableFolder(), "--seed", "1", "-"});
+        const runner::ParsedOptions parsed = runner::parseOptions(arguments);
+        EXPECT_TRUE(parsed.ok()) << parsed.error;
+        const runner::Script session = runner::parseScript(script, "session");
+        EXPECT_TRUE(session.ok()) << session.error;
+        std::vector<std::string> lines;
+        runner::Session runnerSession(
+            parsed.options, [&](const std::string& line) { lines.push_back(line); },
+            [&](const std::string& message) { notices.push_back(message); });
+        status = runnerSession.run(session);
+        return lines;
+    }
+    std::vector<std::string> notices;
+    int status = -1;
+};
+
+TEST_F(RunnerSessionTest, AWholeSessionLineByLine) {
+    const std::vector<std::string> lines = play(
+        "# a player who looks around before playing\n"
+        "wait 0.5\n"
+        "tap 100 900            # beside the play button\n"
+        "back\n"
+        "call ScaleMyView 89\n"
+        "wait 0.5\n"
+        "call ScaleMyView \"89\"   # the same scale again\n"
+        "call ScaleMyView null\n"
+        "call saveShareCallback\n"
+        "call isAdColonyAdAvailable\n"
+        "call AdColonyVideoShown\n"
+        "background\n"
+        "wait 1                  # no frames in the background\n"
+        "foreground\n"
+        "reinit\n"
+        "down 10 10 2\n"
+        "cancel 10 10 2\n"
+        "seed 5\n"
+        "frames 2\n"
+        "# the button, where the shrunken scene shows it\n"
+        "drag 700 900 398 253 0.05\n"
+        "wait 0.1\n",
+        {"--language", "de", "--missing-host", "com.quillmoss.velvetine.velvetine.getInstance"});
+    const std::vector<std::string> expected = {
+        "0.000 defaults Scale_Ratio=1",
+        "0.000 file UserDefault.plist",
+        "0.000 defaults Ad_Gravity_Bottom=true",
+        "0.000 file UserDefault.plist",
+        "0.000 host com/quillmoss/velvetine/velvetine.call_multilang(\"10\")",
+        "0.000 host com/quillmoss/velvetine/velvetine.hideMore()",
+        "0.000 scene enter SplashActivity",
+        "0.500 log ccp(POSX*100,POSY*900)",
+        "0.500 log Open Web View......",
+        "0.500 log java: static method com/quillmoss/velvetine/velvetine.getInstance "
+        "()Lcom/quillmoss/velvetine/velvetine; not found: the host lacks it",
+        "0.500 host-missing com/quillmoss/velvetine/velvetine.getInstance "
+        "()Lcom/quillmoss/velvetine/velvetine;",
+        "0.500 log Back Key Click",
+        "0.500 log Back Key Click",
+        "0.500 log Scale : 0.910000",
+        "0.500 defaults Scale_Ratio=0.91",
+        "0.500 file UserDefault.plist",
+        "0.500 log Scale : 0.910000",
+        "0.500 log 89 View Scale",
+        "1.000 log Scale : 0.910000",
+        "1.000 log 89 View Scale",
+        "1.000 log ScaleMyView: the host sent no text; the view keeps its scale",
+        "1.000 log Sharing Done",
+        "1.000 log message box \"AdColony ad Available\": AdColony ad Available",
+        "1.000 box AdColony ad Available | AdColony ad Available",
+        "1.000 defaults isAdColonyAdAvailable=true",
+        "1.000 file UserDefault.plist",
+        "1.000 log message box \"AdColony Video Compelte\": AdColony Video Compelte",
+        "1.000 box AdColony Video Compelte | AdColony Video Compelte",
+        "1.000 defaults isAdColonyAdAvailable=false",
+        "1.000 file UserDefault.plist",
+        "1.000 audio music pause",
+        "1.000 audio effect volume 0",
+        "1.000 audio music resume",
+        "1.000 audio effect volume 1",
+        "1.000 log GraphicsView: graphics state recovered",
+        "1.000 note event_come_to_foreground",
+        "1.083 audio music play Background_Sound.m4a loop",
+        "1.083 audio music volume 0.1",
+        "1.083 log method called",
+        "1.083 log ccp(POSX*398,POSY*177)",
+        "1.100 scene exit SplashActivity",
+        "1.100 scene enter Main_Screen",
+    };
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(notices.empty()) << testing::PrintToString(notices);
+}
+
+TEST_F(RunnerSessionTest, AnHttpAnswerAlwaysArrivesInTheNextFrame) {
+    httplib::Server server;
+    server.Get("/collect", [](const httplib::Request&, httplib::Response& response) {
+        response.set_content("ok", "text/plain");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::yield();
+
+    // The splash sends a hit as it enters, as the later scenes do.
+    std::vector<std::string> lines;
+    const runner::ParsedOptions parsed = runner::parseOptions(
+        {"--content", TEST_CONTENT_DIR, "--writable", writableFolder(), "--seed", "1",
+         "--analytics-host", "127.0.0.1:" + std::to_string(port), "-"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    {
+        runner::Session session(
+            parsed.options,
+            [&](const std::string& line) {
+                lines.push_back(line);
+                if (line == "0.000 scene enter SplashActivity") {
+                    GoogleAnalytics* hit = GoogleAnalytics::create();
+                    runningLayer<SplashActivity>()->addChild(hit);
+                    hit->call_google_analytics("VelvetineMainScreen");
+                }
+            },
+            [](const std::string&) {});
+        EXPECT_EQ(session.run(runner::parseScript("frames 2\n", "s")), 0);
+    }
+    server.stop();
+    serving.join();
+    AnalyticsSettings settings = AnalyticsSettings::fromBuild();
+    settings.host = "127.0.0.1:" + std::to_string(port);
+    const std::vector<std::string> tail(lines.end() - 5, lines.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{
+                        "0.000 http GET " + settings.hitUrl(768, 1024, "VelvetineMainScreen"),
+                        "0.017 log POST test1 completed",
+                        "0.017 log response code: 200",
+                        "0.017 log response code: HTTP Status Code: 200, tag = POST test1",
+                        "0.017 log Success. Thank You",
+                    }));
+}
+
+TEST_F(RunnerSessionTest, TouchesAreConvertedForTheFrameSize) {
+    const std::vector<std::string> lines = play("tap 398 177\nframes 1\n", {"--frame", "384x512"});
+    EXPECT_EQ(lines.back(), "0.017 scene enter Main_Screen");
+}
+
+TEST_F(RunnerSessionTest, DefaultsArePresentBeforeLaunch) {
+    // The stored banner side decides the anchor; the launch writes it anew,
+    // so the stored false lasts only until then.
+    const std::vector<std::string> lines =
+        play("", {"--default", "Ad_Gravity_Bottom=false", "--default", "MyMultiLanguageID=4"});
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], "0.000 defaults Ad_Gravity_Bottom=true");
+}
+
+TEST_F(RunnerSessionTest, PicturesGoToTheShotsFolder) {
+    const std::string shots = writableFolder() + "shots";
+    const std::vector<std::string> lines =
+        play("frames 1\nshot splash\nshot again.png\n", {"--shots", shots});
+    EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/splash.png"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/again.png"));
+    for (const std::string& line : lines) EXPECT_EQ(line.find("shots"), std::string::npos) << line;
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(RunnerSessionTest, TheTourVisitsTheScenesThatExist) {
+    const std::string shots = writableFolder() + "tour";
+    const runner::ParsedOptions parsed =
+        runner::parseOptions({"--tour", "--content", TEST_CONTENT_DIR, "--writable",
+                              writableFolder(), "--seed", "1", "--shots", shots});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    std::vector<std::string> scenes;
+    {
+        runner::Session session(
+            parsed.options,
+            [&](const std::string& line) {
+                if (line.find(" scene enter ") != std::string::npos) scenes.push_back(line);
+            },
+            [](const std::string&) {});
+        EXPECT_EQ(session.run(runner::tourScript()), 0);
+    }
+    EXPECT_EQ(scenes, (std::vector<std::string>{"0.000 scene enter SplashActivity",
+                                                "0.033 scene enter Main_Screen"}));
+    EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/01-splash.png"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/02-title.png"));
+}
+
+TEST_F(RunnerSessionTest, AMissingContentFolderStopsBeforeLaunch) {
+    const runner::ParsedOptions parsed =
+        runner::parseOptions({"--content", writableFolder() + "nothing-here", "--seed", "1", "-"});
+    std::vector<std::string> lines;
+    runner::Session session(
+        parsed.options, [&](const std::string& line) { lines.push_back(line); },
+        [&](const std::string& message) { notices.push_back(message); });
+    EXPECT_EQ(session.run(runner::Script()), 1);
+    EXPECT_TRUE(lines.empty());
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind("no content folder at ", 0), 0u);
+}
+
+}  // namespace

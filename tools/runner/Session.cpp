@@ -1,0 +1,328 @@
+#include "Session.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+
+#include "EventFormat.h"
+#include "jni/NativeEntry.h"
+#include "kestrel/AudioEngine.h"
+#include "kestrel/Canvas.h"
+#include "kestrel/Director.h"
+#include "kestrel/GraphicsView.h"
+#include "kestrel/HttpClient.h"
+#include "kestrel/JavaBridge.h"
+#include "kestrel/Layer.h"
+#include "kestrel/Log.h"
+#include "kestrel/MessageBox.h"
+#include "kestrel/NotificationCenter.h"
+#include "kestrel/Paths.h"
+#include "kestrel/Random.h"
+#include "kestrel/TransitionScene.h"
+#include "kestrel/UserDefaults.h"
+#include "shell/AnalyticsSettings.h"
+#include "shell/GameApp.h"
+#include "shell/NativeCallbacks.h"
+
+#ifndef VELVETINE_RUNNER_CONTENT_DIR
+#define VELVETINE_RUNNER_CONTENT_DIR "content/"
+#endif
+
+using namespace kestrel;
+
+namespace runner {
+namespace {
+
+using Kind = Command::Kind;
+
+// The class of the scene's layer: its first child that is a layer.
+std::string layerClass(const Scene* scene) {
+    for (const Node* child : scene->getChildren())
+        if (dynamic_cast<const Layer*>(child)) return child->describe();
+    return scene->describe();
+}
+
+std::vector<const Scene*> scenesOnStage() {
+    const Scene* running = Director::shared().getRunningScene();
+    if (!running) return {};
+    if (const auto* transition = dynamic_cast<const TransitionScene*>(running)) {
+        std::vector<const Scene*> both;
+        if (transition->getOutgoingScene()) both.push_back(transition->getOutgoingScene());
+        if (transition->getIncomingScene()) both.push_back(transition->getIncomingScene());
+        return both;
+    }
+    return {running};
+}
+
+}  // namespace
+
+Session::Session(Options options, Output output, Notice notice)
+    : options_(std::move(options)), output_(std::move(output)), notice_(std::move(notice)) {}
+
+Session::~Session() {
+    Director::shared().reset();
+    delete GameApp::getInstance();
+    HttpClient::destroyInstance();
+    Log::setListener(nullptr);
+    Log::setEchoToStderr(true);
+    JavaBridge::setListener(nullptr);
+    AudioEngine::shared().setEventListener(nullptr);
+    UserDefaults::shared().setWriteListener(nullptr);
+    UserDefaults::shared().reset();
+    MessageBox::setListener(nullptr);
+    NotificationCenter::shared().setPostListener(nullptr);
+    Paths::setFileWrittenListener(nullptr);
+    HostStandIn::instance().reset();
+    AnalyticsSettings::clearOverride();
+    if (removeWritable_) {
+        std::error_code ec;
+        std::filesystem::remove_all(writable_, ec);
+    }
+}
+
+void Session::emit(const std::string& event) {
+    output_(EventFormat::line(Director::shared().getTotalTime(), event));
+}
+
+bool Session::prepare() {
+    Paths::setContentFolder(options_.content.empty() ? VELVETINE_RUNNER_CONTENT_DIR
+                                                     : options_.content);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(Paths::contentFolder(), ec)) {
+        notice_("no content folder at " + Paths::contentFolder());
+        return false;
+    }
+    writable_ = options_.writable;
+    if (writable_.empty()) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path(ec) / "velvetine-run-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            notice_("no temporary folder could be made for the writable folder");
+            return false;
+        }
+        writable_ = pattern;
+        removeWritable_ = true;
+    }
+    Paths::setWritableFolder(writable_);
+    if (!std::filesystem::is_directory(Paths::writableFolder(), ec)) {
+        notice_("the writable folder " + Paths::writableFolder() + " cannot be made");
+        return false;
+    }
+
+    HostStandIn& host = HostStandIn::instance();
+    host.reset();
+    host.setReturnValue("org/kestrel/lib/KestrelHelper", "getCurrentLanguage", options_.language);
+    for (const auto& [classPath, method] : options_.missingHost) host.failLookup(classPath, method);
+
+    UserDefaults& defaults = UserDefaults::shared();
+    defaults.reset();
+    for (const auto& [key, value] : options_.defaults) {
+        if (value.isBool())
+            defaults.setBool(key, value.toBool());
+        else if (value.isInteger())
+            defaults.setInt(key, value.toInt());
+        else
+            defaults.setFloat(key, value.toFloat());
+    }
+    if (!options_.defaults.empty() && !defaults.flush()) return false;
+
+    uint64_t seed = options_.seed;
+    if (!options_.seedGiven) {
+        seed = std::random_device()();
+        notice_("seed " + std::to_string(seed));
+    }
+    Random::seed(seed);
+
+    AnalyticsSettings analytics = AnalyticsSettings::fromBuild();
+    if (options_.analyticsHostGiven) analytics.host = options_.analyticsHost;
+    AnalyticsSettings::setOverride(analytics);
+    return true;
+}
+
+void Session::listen() {
+    Log::setEchoToStderr(false);
+    Log::setListener([this](const std::string& line) { emit(EventFormat::log(line)); });
+    JavaBridge::setListener([this](const HostCall& call) { emit(call.line()); });
+    AudioEngine::shared().setEventListener(
+        [this](const AudioEngine::Event& event) { emit(AudioEngine::format(event)); });
+    HttpClient::getInstance()->setSendListener(
+        [this](const HttpRequest& request) { emit(HttpClient::describe(request)); });
+    UserDefaults::shared().setWriteListener([this](const std::string& key, const Value& value) {
+        emit(UserDefaults::formatWrite(key, value));
+    });
+    MessageBox::setListener([this](const std::string& message, const std::string& title) {
+        emit(MessageBox::format(message, title));
+    });
+    NotificationCenter::shared().setPostListener(
+        [this](const std::string& name, Ref*) { emit(NotificationCenter::formatPost(name)); });
+    // Files outside the writable folder (the runner's own pictures) come with
+    // their whole path; they are not the game's.
+    Paths::setFileWrittenListener([this](const std::string& name) {
+        if (!savingShot_ && (name.empty() || name.front() != '/')) emit(EventFormat::file(name));
+    });
+}
+
+int Session::run(const Script& script) {
+    if (!prepare()) return 1;
+    listen();
+    NativeEntry::onLoad(nullptr);
+    NativeEntry::init(options_.frameWidth, options_.frameHeight);
+    afterStep();
+    for (const Command& command : script.commands) execute(command);
+    HttpClient::getInstance()->shutdown();
+    return failed_ ? 1 : 0;
+}
+
+void Session::frame() {
+    NativeEntry::render();
+    afterStep();
+}
+
+void Session::touch(int phase, float x, float y, int id) {
+    const Point view = GraphicsView::shared().designToView(Point(x, y));
+    NativeEntry::touches(static_cast<Director::TouchPhase>(phase), {{id, view}});
+    afterStep();
+}
+
+void Session::execute(const Command& c) {
+    using Phase = Director::TouchPhase;
+    switch (c.kind) {
+        case Kind::Wait:
+            for (uint64_t i = 0; i < c.frames(); ++i) frame();
+            break;
+        case Kind::Frames:
+            for (uint64_t i = 0; i < c.count; ++i) frame();
+            break;
+        case Kind::Tap:
+            touch(static_cast<int>(Phase::Began), c.x, c.y, 0);
+            touch(static_cast<int>(Phase::Ended), c.x, c.y, 0);
+            break;
+        case Kind::Down:
+            touch(static_cast<int>(Phase::Began), c.x, c.y, c.touchId);
+            break;
+        case Kind::Move:
+            touch(static_cast<int>(Phase::Moved), c.x, c.y, c.touchId);
+            break;
+        case Kind::Up:
+            touch(static_cast<int>(Phase::Ended), c.x, c.y, c.touchId);
+            break;
+        case Kind::Cancel:
+            touch(static_cast<int>(Phase::Cancelled), c.x, c.y, c.touchId);
+            break;
+        case Kind::Drag: {
+            const uint64_t steps = c.frames() == 0 ? 1 : c.frames();
+            touch(static_cast<int>(Phase::Began), c.x, c.y, c.touchId);
+            for (uint64_t i = 1; i <= steps; ++i) {
+                frame();
+                const float t = static_cast<float>(i) / static_cast<float>(steps);
+                const float x = i == steps ? c.x2 : c.x + (c.x2 - c.x) * t;
+                const float y = i == steps ? c.y2 : c.y + (c.y2 - c.y) * t;
+                touch(static_cast<int>(Phase::Moved), x, y, c.touchId);
+            }
+            touch(static_cast<int>(Phase::Ended), c.x2, c.y2, c.touchId);
+            break;
+        }
+        case Kind::Back:
+            NativeEntry::backKey();
+            afterStep();
+            break;
+        case Kind::Background:
+            NativeEntry::pause();
+            afterStep();
+            break;
+        case Kind::Foreground:
+            NativeEntry::resume();
+            afterStep();
+            break;
+        case Kind::Reinit:
+            NativeEntry::init(options_.frameWidth, options_.frameHeight);
+            afterStep();
+            break;
+        case Kind::ScaleMyView:
+            NativeCallbacks::ScaleMyView(c.nullText ? nullptr : c.text.c_str());
+            afterStep();
+            break;
+        case Kind::SaveShareCallback:
+            NativeCallbacks::saveShareCallback();
+            afterStep();
+            break;
+        case Kind::IsAdColonyAdAvailable:
+            NativeCallbacks::isAdColonyAdAvailable();
+            afterStep();
+            break;
+        case Kind::AdColonyVideoShown:
+            NativeCallbacks::AdColonyVideoShown();
+            afterStep();
+            break;
+        case Kind::Shot:
+            shot(c.text);
+            break;
+        case Kind::Seed:
+            Random::seed(c.count);
+            break;
+    }
+}
+
+void Session::shot(const std::string& name) {
+    std::error_code ec;
+    std::filesystem::create_directories(options_.shots, ec);
+    std::string path = (std::filesystem::path(options_.shots) / name).string();
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".png") != 0) path += ".png";
+    std::string error;
+    savingShot_ = true;
+    const bool saved = Director::shared().renderFrame()->savePng(path, &error);
+    savingShot_ = false;
+    if (!saved) {
+        notice_("the picture " + path + " could not be saved: " + error);
+        failed_ = true;
+    }
+}
+
+void Session::afterStep() {
+    pollStage();
+    // A request sent in this step has its answer ready for the next frame.
+    HttpClient* client = HttpClient::getInstance();
+    if (client->inFlightCount() > 0)
+        client->waitUntilIdle(client->getConnectTimeout() + client->getTimeout() + 1);
+}
+
+void Session::pollStage() {
+    const std::vector<const Scene*> now = scenesOnStage();
+    auto present = [](const std::vector<const Scene*>& scenes, const Scene* scene) {
+        for (const Scene* s : scenes)
+            if (s == scene) return true;
+        return false;
+    };
+    std::vector<std::pair<const Scene*, std::string>> kept;
+    for (const auto& [scene, name] : stage_) {
+        if (present(now, scene))
+            kept.emplace_back(scene, name);
+        else
+            emit(EventFormat::sceneExit(name));
+    }
+    for (const Scene* scene : now) {
+        bool known = false;
+        for (const auto& entry : kept) known = known || entry.first == scene;
+        if (!known) {
+            kept.emplace_back(scene, layerClass(scene));
+            emit(EventFormat::sceneEnter(kept.back().second));
+        }
+    }
+    stage_ = std::move(kept);
+}
+
+Script tourScript() {
+    // Each scene gets a picture once it has settled in; the ones after the
+    // title join as they come.
+    return parseScript(
+        "# the splash, as the game opens\n"
+        "frames 1\n"
+        "shot 01-splash\n"
+        "# play: the title\n"
+        "tap 398 177\n"
+        "wait 1\n"
+        "shot 02-title\n",
+        "tour");
+}
+
+}  // namespace runner
