@@ -136,12 +136,14 @@ TEST_F(RoundFadeTransitionTest, ASecondSceneChangeDuringTheFadeIsIgnored) {
     advanceFrames(30);
     ProbeLayer* intruderLayer = nullptr;
     Scene* intruder = probeScene(&intruderLayer);
+    intruder->retain();  // ignored requests drop it; kept here to look at
     Director::shared().replaceScene(RoundFadeTransition::create(1.5f, intruder));
     Director::shared().replaceScene(intruder);
     EXPECT_EQ(log().count("scene change ignored"), 2u);
     advanceFrames(120);
     EXPECT_EQ(runningScene(), incoming_);
     EXPECT_FALSE(intruder->isRunning());
+    intruder->release();
 }
 
 TEST_F(RoundFadeTransitionTest, ASecondRequestBeforeItStartsIsIgnored) {
