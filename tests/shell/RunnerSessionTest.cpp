@@ -198,9 +198,11 @@ TEST_F(RunnerSessionTest, TheTourVisitsTheScenesThatExist) {
         EXPECT_EQ(session.run(runner::tourScript()), 0);
     }
     EXPECT_EQ(scenes, (std::vector<std::string>{"0.000 scene enter SplashActivity",
-                                                "0.033 scene enter Main_Screen"}));
+                                                "0.033 scene enter Main_Screen",
+                                                "4.417 scene enter LevelScreen"}));
     EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/01-splash.png"));
     EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/02-title.png"));
+    EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/03-chooser.png"));
 }
 
 TEST_F(RunnerSessionTest, AMissingContentFolderStopsBeforeLaunch) {

@@ -321,7 +321,12 @@ Script tourScript() {
         "# play: the title\n"
         "tap 398 177\n"
         "wait 1\n"
-        "shot 02-title\n",
+        "shot 02-title\n"
+        "# its buttons are in by 3 s; play: the chooser comes through the fade\n"
+        "wait 2.5\n"
+        "tap 300 458\n"
+        "wait 4\n"
+        "shot 03-chooser\n",
         "tour");
 }
 
