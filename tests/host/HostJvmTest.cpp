@@ -271,7 +271,9 @@ TEST_F(HostJvmTest, TheRendererLaunchesTheGameIntoTheSplash) {
     renderer.down(0, 600, 100);
     renderer.move(0, 398, 1024 - 177);
     renderer.up(0, 398, 1024 - 177);
-    EXPECT_EQ(AudioEngine::shared().musicFile(), "Background_Sound.m4a");
+    // The splash's tune starts, then the title, built for the change, starts its own.
+    EXPECT_EQ(AudioEngine::shared().musicFile(), "MUSIC.mp3");
+    EXPECT_FLOAT_EQ(AudioEngine::shared().musicVolume(), 0.1f);
     EXPECT_TRUE(log().contains("method called"));
     renderer.frames(1);
     EXPECT_NE(runningLayer<Main_Screen>(), nullptr);

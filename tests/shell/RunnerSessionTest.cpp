@@ -100,6 +100,10 @@ TEST_F(RunnerSessionTest, AWholeSessionLineByLine) {
         "1.000 note event_come_to_foreground",
         "1.083 audio music play Background_Sound.m4a loop",
         "1.083 audio music volume 0.1",
+        // The title is built at the tap: its tune takes over at once.
+        "1.083 log Analytics hit VelvetineMainScreen not sent: no analytics host is set",
+        "1.083 audio music play MUSIC.mp3 loop",
+        "1.083 audio effect play sewing machine tap.mp3 loop #1",
         "1.083 log method called",
         "1.083 log ccp(POSX*398,POSY*177)",
         "1.100 scene exit SplashActivity",

@@ -44,11 +44,20 @@ TEST_F(SplashTest, ShowsTheSplashPictureAndThePlayButton) {
 TEST_F(SplashTest, PlayStartsTheMusicAndOpensTheTitleAtOnce) {
     AudioEngine& audio = AudioEngine::shared();
     tap(Point(398, 177));
-    EXPECT_EQ(audio.musicFile(), "Background_Sound.m4a");
+    // The splash's tune at 0.1, then the title, built at once for the change,
+    // starts its own at the volume the splash set.
+    const std::vector<AudioEngine::Event> music = audioEvents(AudioEngine::Event::Kind::MusicPlay);
+    ASSERT_EQ(music.size(), 2u);
+    EXPECT_EQ(music[0].file, "Background_Sound.m4a");
+    EXPECT_TRUE(music[0].loop);
+    EXPECT_EQ(music[1].file, "MUSIC.mp3");
     EXPECT_TRUE(audio.musicLoops());
     EXPECT_TRUE(audio.isMusicPlaying());
     EXPECT_FLOAT_EQ(audio.musicVolume(), 0.1f);
-    EXPECT_EQ(logLines(), (std::vector<std::string>{"method called", "ccp(POSX*398,POSY*177)"}));
+    const std::vector<std::string> lines = logLines();
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"method called", "ccp(POSX*398,POSY*177)"}));
 
     advanceFrames(1);
     EXPECT_NE(runningLayer<Main_Screen>(), nullptr);
