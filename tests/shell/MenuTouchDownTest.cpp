@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "ComponentFixture.h"
 #include "kestrel/MenuItemImage.h"
 #include "kestrel/Scene.h"
 #include "shell/MenuTouchDown.h"
@@ -22,7 +22,7 @@ class Taps : public Ref {
 
 // Two 86 x 86 thumbnails side by side on the first page of a tray that
 // scrolls over the whole screen, the way the make-up trays hold them.
-class MenuTouchDownTest : public ShellFixture {
+class MenuTouchDownTest : public ComponentFixture {
   protected:
     RefPtr<Taps> taps = new Taps();
     TrayScrollLayer* tray = nullptr;
@@ -31,7 +31,7 @@ class MenuTouchDownTest : public ShellFixture {
     MenuItemImage* second = nullptr;
 
     void SetUp() override {
-        ShellFixture::SetUp();
+        ComponentFixture::SetUp();
         taps->release();  // the RefPtr holds it
         first = MenuItemImage::create("menu_Setting.png", "share_Setting.png", taps.get(),
                                       menuSelector(&Taps::tapped));

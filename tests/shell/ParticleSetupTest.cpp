@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ShellFixture.h"
+#include "ComponentFixture.h"
 #include "kestrel/ParticleSystem.h"
 #include "kestrel/Scene.h"
 #include "shell/ParticleSetup.h"
@@ -11,11 +11,11 @@ using namespace kestrel;
 
 namespace {
 
-class ParticleSetupTest : public ShellFixture {
+class ParticleSetupTest : public ComponentFixture {
   protected:
     ParticleSetup* particles = nullptr;
     void SetUp() override {
-        ShellFixture::SetUp();
+        ComponentFixture::SetUp();
         MiniGameLayer* sceneLayer = MiniGameLayer::create();
         particles = ParticleSetup::create();
         ASSERT_NE(particles, nullptr);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "ComponentFixture.h"
 #include "kestrel/Array.h"
 #include "kestrel/Layer.h"
 #include "kestrel/MenuItemImage.h"
@@ -29,20 +29,20 @@ class CarouselHost : public Layer {
 // Items are drawn at (384 + 384 i + L, 537).
 const Point kCentre(384, 537);
 
-class ScrollLayerTest : public ShellFixture {
+class ScrollLayerTest : public ComponentFixture {
   protected:
     CarouselHost* host = nullptr;
     ScrollLayer* carousel = nullptr;
 
     void SetUp() override {
-        ShellFixture::SetUp();
+        ComponentFixture::SetUp();
         Which_Page = 1;
         RunningPhase = 2;
         isOpenMultiLanguage = 0;
     }
     void TearDown() override {
         isOpenMultiLanguage = 0;
-        ShellFixture::TearDown();
+        ComponentFixture::TearDown();
     }
 
     void build(int count = 6, Rect touchRect = Rect(0, 0, 768, 1024)) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "ComponentFixture.h"
 #include "kestrel/Image.h"
 #include "kestrel/LayerColor.h"
 #include "kestrel/Menu.h"
@@ -32,13 +32,13 @@ const float kHomeX = static_cast<float>(60.0 + 110.0 * 0.97);
 const float kSoundX = static_cast<float>(60.0 + 110.0 * 1.84);
 const float kShareX = static_cast<float>(60.0 + 110.0 * 2.715);
 
-class SettingPanelTest : public ShellFixture {
+class SettingPanelTest : public ComponentFixture {
   protected:
     MiniGameLayer* game = nullptr;  // the mini-game's layer
     SettingPanel* panel = nullptr;
 
     void SetUp() override {
-        ShellFixture::SetUp();
+        ComponentFixture::SetUp();
         sound_flag = 1;
         RunningPhase = 1;
         ValueForButtonTOuch = true;

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ShellFixture.h"
+#include "ComponentFixture.h"
 #include "kestrel/DelayTime.h"
 #include "kestrel/Node.h"
 #include "kestrel/Scene.h"
@@ -17,11 +17,11 @@ namespace {
 // A voice of the content set that lasts 3 s.
 const std::string kLongVoice = "time to make a new dress.mp3";
 
-class SoundActionTest : public ShellFixture {
+class SoundActionTest : public ComponentFixture {
   protected:
     Node* node = nullptr;
     void SetUp() override {
-        ShellFixture::SetUp();
+        ComponentFixture::SetUp();
         Scene* scene = Scene::create();
         node = Node::create();
         scene->addChild(node);

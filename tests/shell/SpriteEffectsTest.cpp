@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ShellFixture.h"
+#include "ComponentFixture.h"
 #include "kestrel/Menu.h"
 #include "kestrel/MenuItemImage.h"
 #include "kestrel/Scene.h"
@@ -11,11 +11,11 @@ using namespace kestrel;
 
 namespace {
 
-class SpriteEffectsTest : public ShellFixture {
+class SpriteEffectsTest : public ComponentFixture {
   protected:
     Scene* scene = nullptr;
     void SetUp() override {
-        ShellFixture::SetUp();
+        ComponentFixture::SetUp();
         scene = Scene::create();
         runScene(scene);
     }

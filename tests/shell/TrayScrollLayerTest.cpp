@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "ComponentFixture.h"
 #include "kestrel/Array.h"
 #include "kestrel/Layer.h"
 #include "kestrel/Scene.h"
@@ -17,7 +17,7 @@ namespace {
 // Page moves take 0.3 s; a few frames more let the overshoot settle.
 constexpr int kMoveFrames = 20;
 
-class TrayScrollLayerTest : public ShellFixture {
+class TrayScrollLayerTest : public ComponentFixture {
   protected:
     MiniGameLayer* sceneLayer = nullptr;
     TrayScrollLayer* tray = nullptr;

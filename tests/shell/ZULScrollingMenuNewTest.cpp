@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellFixture.h"
+#include "ComponentFixture.h"
 #include "kestrel/Array.h"
 #include "kestrel/Layer.h"
 #include "kestrel/MenuItemImage.h"
@@ -28,7 +28,7 @@ struct Path {
     Point up;
 };
 
-class ZULScrollingMenuNewTest : public ShellFixture {
+class ZULScrollingMenuNewTest : public ComponentFixture {
   protected:
     MenuHost* host = nullptr;
     ZULScrollingMenuNew* menu = nullptr;
@@ -37,7 +37,7 @@ class ZULScrollingMenuNewTest : public ShellFixture {
     // One item 800 x 1000 in the middle of the window, so that every point
     // of these tests lies on it, inside the activation rectangle or not.
     void SetUp() override {
-        ShellFixture::SetUp();
+        ComponentFixture::SetUp();
         writePicture("wide.png", 800, 1000, Color4(200, 40, 40, 255));
         host = MenuHost::create();
         item = MenuItemImage::create("wide.png", "wide.png", host, menuSelector(&MenuHost::onItem));
