@@ -10,8 +10,9 @@ options=()
 if [ "${1:-}" = "--sanitize" ]; then
   build=build-asan
   options=(-DVELVETINE_SANITIZE=ON -DVELVETINE_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
-  # The JVM uses SIGSEGV itself; leaks of the JVM are not ours.
-  export ASAN_OPTIONS="handle_segv=0:allow_user_segv_handler=1:detect_leaks=1:suppressions=$PWD/tools/lsan.supp${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+  # The JVM uses SIGSEGV itself; leaks of the JVM are not ours. The leak
+  # suppressions belong to LeakSanitizer alone: AddressSanitizer rejects them.
+  export ASAN_OPTIONS="handle_segv=0:allow_user_segv_handler=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
   export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp"
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 fi
