@@ -21,26 +21,22 @@ Command::Command(Command&& o) noexcept { *this = std::move(o); }
 
 Command& Command::operator=(Command&& o) noexcept {
     if (this == &o) return *this;
-    if (holder) pixman_image_unref(holder);
     kind = o.kind;
     box = o.box;
     picture = o.picture;
     texture = std::move(o.texture);
-    holder = o.holder;
-    o.holder = nullptr;
     ox = o.ox;
     oy = o.oy;
     ia = o.ia, ib = o.ib, ic = o.ic, id = o.id, itx = o.itx, ity = o.ity;
     pad = o.pad;
     opacity = o.opacity;
+    std::copy(o.factor, o.factor + 4, factor);
     color = o.color;
     inverse = o.inverse;
     return *this;
 }
 
-Command::~Command() {
-    if (holder) pixman_image_unref(holder);
-}
+Command::~Command() = default;
 
 namespace {
 
@@ -67,6 +63,33 @@ inline void over(uint32_t* d, uint32_t s) {
         *d = s;
     else if (s)
         *d = s + scale(*d, 255 - alpha);
+}
+
+// Per-channel factors, laid out as the two halves of a pixel split into red
+// and blue, alpha and green.
+struct Modulation {
+    bool active = false;
+    uint32_t rb = 0, ag = 0;
+    uint32_t r = 255, g = 255, b = 255, a = 255;
+};
+
+Modulation modulation(const uint8_t* factor) {
+    Modulation m;
+    m.r = factor[0], m.g = factor[1], m.b = factor[2], m.a = factor[3];
+    m.active = m.r != 255 || m.g != 255 || m.b != 255 || m.a != 255;
+    m.rb = m.b | m.r << 16;
+    m.ag = m.g | m.a << 16;
+    return m;
+}
+
+inline uint32_t times(uint32_t c, uint32_t k) {  // c k / 255, rounded
+    const uint32_t t = c * k + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t modulate(uint32_t p, const Modulation& m) {
+    return times(p >> 24, m.a) << 24 | times((p >> 16) & 0xff, m.r) << 16 |
+           times((p >> 8) & 0xff, m.g) << 8 | times(p & 0xff, m.b);
 }
 
 // Down the columns first, then across: the SIMD path below computes the same
@@ -278,14 +301,14 @@ inline int64_t insideRun(int64_t u, int64_t du, int64_t limit) {
 }
 
 void insideScalar(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t du, int64_t dv,
-                  int count, uint32_t opacity) {
+                  int count, const Modulation& m) {
     const std::ptrdiff_t stride = p.stride;
     for (int i = 0; i < count; ++i, u += du, v += dv, ++d) {
         const uint32_t* t = p.pixels + (v >> kFraction) * stride + (u >> kFraction);
         uint32_t s =
             bilinear(t[0], t[1], t[stride], t[stride + 1], uint32_t(u >> (kFraction - 8)) & 0xff,
                      uint32_t(v >> (kFraction - 8)) & 0xff);
-        if (opacity != 255) s = scale(s, opacity);
+        if (m.active) s = modulate(s, m);
         over(d, s);
     }
 }
@@ -354,7 +377,7 @@ __attribute__((target("avx2"))) inline __m256i halves(__m256i w) {
 
 __attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, int64_t u, int64_t v,
                                                 int64_t du, int64_t dv, int count,
-                                                uint32_t opacity) {
+                                                const Modulation& m) {
     // Inside the picture every coordinate of the run fits 32 bits.
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u)),
@@ -365,7 +388,7 @@ __attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, i
                   dv8 = _mm256_set1_epi32(int32_t(dv * 8));
     const __m256i stride = _mm256_set1_epi32(p.stride);
     const __m256i byte = _mm256_set1_epi32(0xff), full = _mm256_set1_epi32(256);
-    const __m256i fade = halves(_mm256_set1_epi32(int(opacity)));
+    const __m256i fadeRb = _mm256_set1_epi32(int(m.rb)), fadeAg = _mm256_set1_epi32(int(m.ag));
     const int* base = reinterpret_cast<const int*>(p.pixels);
     const int* below = base + p.stride;
     int i = 0;
@@ -403,9 +426,9 @@ __attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, i
         const __m256i ag =
             mix(mix(high(tl), high(bl), wy, vy), mix(high(tr), high(br), wy, vy), wx, vx);
         __m256i source;
-        if (opacity != 255)
-            source =
-                _mm256_or_si256(fadeHalves(rb, fade), _mm256_slli_epi32(fadeHalves(ag, fade), 8));
+        if (m.active)
+            source = _mm256_or_si256(fadeHalves(rb, fadeRb),
+                                     _mm256_slli_epi32(fadeHalves(ag, fadeAg), 8));
         else
             source = _mm256_or_si256(rb, _mm256_slli_epi32(ag, 8));
         __m256i* out = reinterpret_cast<__m256i*>(d);
@@ -420,21 +443,21 @@ __attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, i
         uu = _mm256_add_epi32(uu, du8);
         vv = _mm256_add_epi32(vv, dv8);
     }
-    insideScalar(d, p, u + du * i, v + dv * i, du, dv, count - i, opacity);
+    insideScalar(d, p, u + du * i, v + dv * i, du, dv, count - i, m);
 }
 
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 #endif
 
 void inside(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t du, int64_t dv, int count,
-            uint32_t opacity) {
+            const Modulation& m) {
 #if KESTREL_RASTER_AVX2
     if (kHasAvx2 && count >= 8) {
-        insideAvx2(d, p, u, v, du, dv, count, opacity);
+        insideAvx2(d, p, u, v, du, dv, count, m);
         return;
     }
 #endif
-    insideScalar(d, p, u, v, du, dv, count, opacity);
+    insideScalar(d, p, u, v, du, dv, count, m);
 }
 
 }  // namespace
@@ -447,7 +470,7 @@ void sampleOver(uint32_t* frame, int frameStride, const Box& box, const Command&
     // The four texels of a pixel are all inside while 0 <= u < w - 1 (and
     // the same for v), texel coordinates counted from the first centre.
     const int64_t uLimit = int64_t(w - 1) << kFraction, vLimit = int64_t(h - 1) << kFraction;
-    const uint32_t opacity = c.opacity;
+    const Modulation m = modulation(c.factor);
     for (int Y = box.y0; Y < box.y1; ++Y) {
         // Positions relative to texel centres, for the pixel centres of the
         // row. A pixel's coordinates depend on where it is and nothing else
@@ -469,14 +492,14 @@ void sampleOver(uint32_t* frame, int frameStride, const Box& box, const Command&
             const int64_t run =
                 std::min({insideRun(u, du, uLimit), insideRun(v, dv, vLimit), int64_t(x1 - X)});
             if (run > 0) {
-                inside(d + X, p, u, v, du, dv, int(run), opacity);
+                inside(d + X, p, u, v, du, dv, int(run), m);
                 X += int(run);
                 u += du * run;
                 v += dv * run;
                 continue;
             }
             uint32_t s = sampleEdge(p, c.pad, u, v);
-            if (opacity != 255) s = scale(s, opacity);
+            if (m.active) s = modulate(s, m);
             over(d + X, s);
             ++X;
             u += du;

@@ -229,17 +229,24 @@ TEST_F(CanvasTest, OpacityAndTintChangeThePixels) {
     }
 }
 
-TEST_F(CanvasTest, TintedCopiesFollowTheTintAskedFor) {
-    // More tints than are cached at once, twice round: each draw shows its own tint.
+TEST_F(CanvasTest, EachDrawOfOneTextureShowsItsOwnTint) {
+    // Many tints of one texture within one frame, as particles have.
     Texture* t = solidTexture(1, 1, kWhite);
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < 12; ++i) {
-            Canvas canvas(1, 1);
-            const Color3 tint(uint8_t(i * 20), uint8_t(255 - i * 20), 7);
-            canvas.drawTexture(*t, Rect(0, 0, 1, 1), AffineTransform::identity(), 255, tint);
-            EXPECT_EQ(canvas.pixels()[0],
-                      0xff000000u | uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | 7u);
-        }
+    Canvas canvas(12, 2);
+    for (int i = 0; i < 12; ++i) {
+        const Color3 tint(uint8_t(i * 20), uint8_t(255 - i * 20), 7);
+        canvas.drawTexture(*t, Rect(0, 0, 1, 1), AffineTransform::translation(float(i), 0), 255,
+                           tint);
+        canvas.drawTexture(*t, Rect(0, 0, 1, 1), AffineTransform::translation(float(i), 1), 128,
+                           tint);
+    }
+    for (int i = 0; i < 12; ++i) {
+        const uint32_t r = uint32_t(i * 20), g = uint32_t(255 - i * 20);
+        EXPECT_EQ(at(canvas, i, 0), 0xff000000u | r << 16 | g << 8 | 7u) << i;
+        const uint32_t half = at(canvas, i, 1);
+        EXPECT_EQ(alphaOf(half), 128);
+        EXPECT_NEAR(redOf(half), int(r) / 2, 1) << i;
+        EXPECT_NEAR(greenOf(half), int(g) / 2, 1) << i;
     }
 }
 
