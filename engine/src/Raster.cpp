@@ -222,9 +222,16 @@ void runBand(uint32_t* frame, int width, const Box& band, const std::vector<Comm
                                               uint16_t(((c.color >> 8) & 0xff) * 257),
                                               uint16_t((c.color & 0xff) * 257),
                                               uint16_t((c.color >> 24) * 257)};
-                const pixman_box32_t box{b.x0, y, b.x1, y + h};
-                pixman_image_fill_boxes((c.color >> 24) == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER,
-                                        bandImage(), &color, 1, &box);
+                if ((c.color >> 24) == 255) {
+                    const pixman_box32_t box{b.x0, y, b.x1, y + h};
+                    pixman_image_fill_boxes(PIXMAN_OP_SRC, bandImage(), &color, 1, &box);
+                } else {
+                    // Blending a solid colour has its own fast path.
+                    pixman_image_t* solid = pixman_image_create_solid_fill(&color);
+                    pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, bandImage(), 0, 0, 0,
+                                             0, b.x0, y, w, h);
+                    pixman_image_unref(solid);
+                }
                 break;
             }
             case Command::Kind::FillTurned: {

@@ -11,47 +11,13 @@
 #include "kestrel/Texture.h"
 
 using namespace kestrel;
+using graphics_test::pngClaiming;
 using graphics_test::readFile;
 using graphics_test::TempFolder;
 
 namespace {
 
 const std::string kDataDir = std::string(TEST_SOURCE_DIR) + "/tests/engine/data/";
-
-uint32_t crc32(const uint8_t* data, std::size_t size) {
-    uint32_t crc = 0xffffffffu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
-}
-
-void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
-    put32(out, uint32_t(body.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), body.begin(), body.end());
-    put32(out, crc32(out.data() + start, out.size() - start));
-}
-
-// A well-formed PNG start whose header states the size given, followed by a
-// token of pixel data.
-std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<uint8_t> header;
-    put32(header, width);
-    put32(header, height);
-    header.insert(header.end(), {8, 6, 0, 0, 0});
-    chunk(out, "IHDR", header);
-    chunk(out, "IDAT", {0x78, 0x9c, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
-    chunk(out, "IEND", {});
-    return out;
-}
 
 Image noisyImage(int w, int h) {
     Image image;
