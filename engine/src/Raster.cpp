@@ -454,11 +454,128 @@ __attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, i
 }
 
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
+// GCC 12 warns about the placeholder operands inside its own AVX-512 shift
+// intrinsics.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define KESTREL_512 __attribute__((target("avx512f,avx512bw")))
+
+KESTREL_512 inline __m512i low16(__m512i p) {
+    return _mm512_and_si512(p, _mm512_set1_epi32(0xff00ff));
+}
+
+KESTREL_512 inline __m512i high16(__m512i p) {
+    return _mm512_and_si512(_mm512_srli_epi32(p, 8), _mm512_set1_epi32(0xff00ff));
+}
+
+KESTREL_512 inline __m512i mix16(__m512i a, __m512i b, __m512i w, __m512i v) {
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(a, v), _mm512_mullo_epi16(b, w)),
+                             8);
+}
+
+KESTREL_512 inline __m512i fade16(__m512i spread, __m512i by) {
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(spread, by), _mm512_set1_epi16(128));
+    return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+}
+
+KESTREL_512 inline __m512i halves16(__m512i w) {
+    return _mm512_or_si512(w, _mm512_slli_epi32(w, 16));
+}
+
+KESTREL_512 inline long long pairAt(const long long* row, int offset) {
+    long long value;
+    std::memcpy(&value, reinterpret_cast<const int*>(row) + offset, sizeof value);
+    return value;
+}
+
+// The texel pairs of eight pixels.
+KESTREL_512 inline __m512i pairs8(const long long* row, const int* at) {
+    return _mm512_inserti64x4(
+        _mm512_castsi256_si512(_mm256_set_epi64x(pairAt(row, at[3]), pairAt(row, at[2]),
+                                                 pairAt(row, at[1]), pairAt(row, at[0]))),
+        _mm256_set_epi64x(pairAt(row, at[7]), pairAt(row, at[6]), pairAt(row, at[5]),
+                          pairAt(row, at[4])),
+        1);
+}
+
+// The same sums as insideAvx2, sixteen pixels at a time.
+KESTREL_512 void insideAvx512(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t du,
+                              int64_t dv, int count, const Modulation& m) {
+    const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m512i uu = _mm512_add_epi32(_mm512_set1_epi32(int32_t(u)),
+                                  _mm512_mullo_epi32(steps, _mm512_set1_epi32(int32_t(du))));
+    __m512i vv = _mm512_add_epi32(_mm512_set1_epi32(int32_t(v)),
+                                  _mm512_mullo_epi32(steps, _mm512_set1_epi32(int32_t(dv))));
+    const __m512i du16 = _mm512_set1_epi32(int32_t(du * 16)),
+                  dv16 = _mm512_set1_epi32(int32_t(dv * 16));
+    const __m512i stride = _mm512_set1_epi32(p.stride);
+    const __m512i byte = _mm512_set1_epi32(0xff), full = _mm512_set1_epi32(256);
+    const __m512i fadeRb = _mm512_set1_epi32(int(m.rb)), fadeAg = _mm512_set1_epi32(int(m.ag));
+    const __m512i evens =
+        _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i odds =
+        _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    const long long* base = reinterpret_cast<const long long*>(p.pixels);
+    const long long* below = reinterpret_cast<const long long*>(p.pixels + p.stride);
+    int i = 0;
+    for (; i + 16 <= count; i += 16, d += 16) {
+        const __m512i fx = _mm512_and_si512(_mm512_srli_epi32(uu, kFraction - 8), byte);
+        const __m512i fy = _mm512_and_si512(_mm512_srli_epi32(vv, kFraction - 8), byte);
+        // Texel pairs, eight at a time, then sorted into left and right.
+        // (Gathers, and whole-row loads sorted by lane, both came out slower.)
+        const __m512i index =
+            _mm512_add_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(vv, kFraction), stride),
+                             _mm512_srai_epi32(uu, kFraction));
+        alignas(64) int at[16];
+        _mm512_store_si512(at, index);
+        const __m512i t0 = pairs8(base, at), t1 = pairs8(base, at + 8);
+        const __m512i b0 = pairs8(below, at), b1 = pairs8(below, at + 8);
+        const __m512i tl = _mm512_permutex2var_epi32(t0, evens, t1);
+        const __m512i tr = _mm512_permutex2var_epi32(t0, odds, t1);
+        const __m512i bl = _mm512_permutex2var_epi32(b0, evens, b1);
+        const __m512i br = _mm512_permutex2var_epi32(b0, odds, b1);
+        const __m512i wy = halves16(fy), vy = halves16(_mm512_sub_epi32(full, fy));
+        const __m512i wx = halves16(fx), vx = halves16(_mm512_sub_epi32(full, fx));
+        const __m512i rb =
+            mix16(mix16(low16(tl), low16(bl), wy, vy), mix16(low16(tr), low16(br), wy, vy), wx, vx);
+        const __m512i ag = mix16(mix16(high16(tl), high16(bl), wy, vy),
+                                 mix16(high16(tr), high16(br), wy, vy), wx, vx);
+        __m512i source;
+        if (m.active)
+            source = _mm512_or_si512(fade16(rb, fadeRb), _mm512_slli_epi32(fade16(ag, fadeAg), 8));
+        else
+            source = _mm512_or_si512(rb, _mm512_slli_epi32(ag, 8));
+        const __m512i alpha = _mm512_srli_epi32(source, 24);
+        if (_mm512_cmpeq_epi32_mask(alpha, byte) == 0xffff) {
+            _mm512_storeu_si512(d, source);
+        } else if (_mm512_test_epi32_mask(source, source) != 0) {
+            const __m512i inverse = halves16(_mm512_sub_epi32(byte, alpha));
+            const __m512i old = _mm512_loadu_si512(d);
+            const __m512i kept = _mm512_or_si512(
+                fade16(low16(old), inverse), _mm512_slli_epi32(fade16(high16(old), inverse), 8));
+            _mm512_storeu_si512(d, _mm512_add_epi32(source, kept));
+        }
+        uu = _mm512_add_epi32(uu, du16);
+        vv = _mm512_add_epi32(vv, dv16);
+    }
+    if (count - i >= 8)
+        insideAvx2(d, p, u + du * i, v + dv * i, du, dv, count - i, m);
+    else
+        insideScalar(d, p, u + du * i, v + dv * i, du, dv, count - i, m);
+}
+
+const bool kHasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#pragma GCC diagnostic pop
 #endif
 
 void inside(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t du, int64_t dv, int count,
             const Modulation& m) {
 #if KESTREL_RASTER_AVX2
+    if (kHasAvx512 && count >= 16) {
+        insideAvx512(d, p, u, v, du, dv, count, m);
+        return;
+    }
     if (kHasAvx2 && count >= 8) {
         insideAvx2(d, p, u, v, du, dv, count, m);
         return;
