@@ -411,3 +411,17 @@ TEST_F(CanvasTest, PixelsDoNotDependOnClipsOrFrameSize) {
         }
     }
 }
+
+TEST_F(CanvasTest, ATextureLetGoOfAfterDrawingStillShows) {
+    // Drawing is carried out when the frame is read; the picture must last
+    // until then even when nothing else holds it any more.
+    Canvas canvas(4, 4);
+    canvas.drawTexture(*solidTexture(2, 2, kGreen), Rect(0, 0, 2, 2),
+                       AffineTransform::translation(0, 0), 255, Color3::white());
+    canvas.drawTexture(*solidTexture(2, 2, kBlue), Rect(0, 0, 2, 2),
+                       AffineTransform::translation(2.5f, 2) * AffineTransform::scaling(0.75f, 1),
+                       255, Color3(255, 255, 254));
+    AutoreleasePool::drain();  // both textures are gone but for the canvas
+    EXPECT_EQ(at(canvas, 0, 0), kGreen);
+    EXPECT_NEAR(blueOf(at(canvas, 3, 3)), 254, 1);
+}

@@ -122,6 +122,37 @@ TEST(ImageTest, PremultipliedRoundTripIsExactForOpaqueAndTransparentPixels) {
     AutoreleasePool::drain();
 }
 
+TEST(ImageTest, EveryPngColourTypeComesOutAsStraightRgba) {
+    using graphics_test::pngOf;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> png;
+        std::vector<uint8_t> rgba;  // both pixels
+    };
+    const std::vector<Case> cases = {
+        {"grey", pngOf(2, 1, 8, 0, {{0, 200}}), {0, 0, 0, 255, 200, 200, 200, 255}},
+        {"grey and alpha",
+         pngOf(2, 1, 8, 4, {{10, 0, 250, 128}}),
+         {10, 10, 10, 0, 250, 250, 250, 128}},
+        {"two-bit grey", pngOf(2, 1, 2, 0, {{0xc0}}), {255, 255, 255, 255, 0, 0, 0, 255}},
+        {"rgb", pngOf(2, 1, 8, 2, {{1, 2, 3, 4, 5, 6}}), {1, 2, 3, 255, 4, 5, 6, 255}},
+        {"sixteen-bit rgba",
+         pngOf(2, 1, 16, 6, {{0xff, 0xff, 0, 0, 0x80, 0x00, 0xff, 0xff, 0, 0, 0, 0, 0, 0, 0, 0}}),
+         {255, 0, 128, 255, 0, 0, 0, 0}},
+        {"palette with transparency",
+         pngOf(2, 1, 8, 3, {{1, 0}}, {9, 8, 7, 200, 100, 50}, {255, 60}),
+         {200, 100, 50, 60, 9, 8, 7, 255}},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        ASSERT_TRUE(image.loadFromMemory(c.png.data(), c.png.size()))
+            << c.what << ": " << image.error();
+        EXPECT_EQ(image.width(), 2) << c.what;
+        EXPECT_EQ(image.height(), 1) << c.what;
+        EXPECT_EQ(image.rgba(), c.rgba) << c.what;
+    }
+}
+
 TEST(ImageTest, JpegDecodesByContentWhateverTheExtension) {
     TempFolder folder;
     const std::vector<uint8_t> jpeg = readFile(kDataDir + "quadrants.jpg");
