@@ -142,6 +142,8 @@ class Pool {
     }
 
   private:
+    // One thread per core, at most 16; KESTREL_RASTER_THREADS sets another
+    // number (1: the calling thread alone).
     Pool() {
         unsigned n = std::thread::hardware_concurrency();
         if (const char* forced = std::getenv("KESTREL_RASTER_THREADS"))
@@ -268,10 +270,6 @@ void runBand(uint32_t* frame, int width, const Box& band, const std::vector<Comm
     }
     if (target) pixman_image_unref(target);
 }
-
-}  // namespace
-
-namespace {
 
 // Picture coordinates in 48.16 fixed point: a row steps by whole integers,
 // so the plain loop and the vector loop land on the same texels.
@@ -604,9 +602,11 @@ void sampleOver(uint32_t* frame, int frameStride, const Box& box, const Command&
         const double v0 = c.ib * 0.5 + c.id * cy + c.ity - 0.5;
         int x0 = box.x0, x1 = box.x1;
         if (!c.pad) {
-            // Only where some of the four texels lie inside the picture.
-            narrow(u0, c.ia, 0, -1, w, x0, x1);
-            narrow(v0, c.ib, 0, -1, h, x0, x1);
+            // Only where some of the four texels lie inside the picture,
+            // with room for the fixed point's drift along a row.
+            constexpr double kDrift = 0.1;
+            narrow(u0, c.ia, 0, -1 - kDrift, w + kDrift, x0, x1);
+            narrow(v0, c.ib, 0, -1 - kDrift, h + kDrift, x0, x1);
             if (x0 >= x1) continue;
         }
         int64_t u = std::llround(u0 * kOne) + du * x0;
