@@ -13,7 +13,7 @@ class Node;
 // actions in the order they were started. Targets are not retained: a node
 // that is destroyed removes its own actions first.
 class ActionManager {
-  public:
+public:
     static ActionManager& shared();
 
     // The action is retained; its start hook runs at once, its first step
@@ -32,7 +32,7 @@ class ActionManager {
     // Drops everything without running hooks (between tests).
     void reset();
 
-  private:
+private:
     ActionManager() = default;
 };
 

@@ -19,7 +19,7 @@ struct Touch;
 // and tags as the game uses them; timers and actions wait until the node is
 // on the stage (running) and pause when it leaves it.
 class Node : public Ref {
-  public:
+public:
     static constexpr int kNoTag = -1;
     static constexpr unsigned kRepeatForever = UINT_MAX - 1;
 
@@ -127,7 +127,7 @@ class Node : public Ref {
     // A short name for dumps and the runner (the class's own name by default).
     virtual std::string describe() const;
 
-  protected:
+protected:
     Node();
     // Layers and scenes are placed by their lower-left corner; the anchor is
     // only the pivot of scale and rotation.
@@ -135,7 +135,7 @@ class Node : public Ref {
     bool positionIsCorner() const { return positionIsCorner_; }
     virtual void onChildrenOrderChanged() {}
 
-  private:
+private:
     void insertChild(Node* child, int z);
 
     std::vector<Node*> children_;
