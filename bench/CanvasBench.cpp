@@ -64,7 +64,7 @@ struct Scene {
         };
         // Three full-screen layers, turned and scaled, see-through.
         sprites.push_back({textures[0].get(), place(384, 512, kWidth, kHeight, 3, 1.08f, 1.08f),
-                           255, Color3::white(), false});
+                           230, Color3::white(), false});
         sprites.push_back({textures[1].get(), place(384, 512, kWidth, kHeight, -4, 1.1f, 1.1f), 180,
                            Color3::white(), false});
         sprites.push_back({textures[0].get(), place(380, 500, kWidth, kHeight, 8, 1.15f, 1.12f), 90,
