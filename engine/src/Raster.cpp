@@ -637,7 +637,7 @@ void execute(uint32_t* frame, int width, int height, const std::vector<Command>&
     long long work = 0;
     for (const Command& c : commands) work += c.box.area();
     // Threads pay off for a frame's worth of pixels, not for a few sprites.
-    constexpr int kBandRows = 32;
+    constexpr int kBandRows = 16;
     constexpr long long kParallelWork = 1 << 18;
     Pool* pool = nullptr;
     if (work >= kParallelWork && height >= 2 * kBandRows) {
