@@ -369,6 +369,49 @@ TEST_F(HttpClientTest, ShutdownDropsCompletionsThatArrivedButWereNotDispatched) 
     EXPECT_EQ(Receiver::alive, 0);
 }
 
+// A target that sends once more as it goes, the way a node's clean-up might.
+class Resender : public kestrel::Ref {
+  public:
+    Resender(std::string url, int* answers) : url_(std::move(url)), answers_(answers) {}
+    ~Resender() override {
+        HttpRequest* request = HttpRequest::create();
+        request->setUrl(url_);
+        int* answers = answers_;
+        request->setResponseCallback([answers](HttpClient*, HttpResponse*) { ++*answers; });
+        HttpClient::getInstance()->send(request);
+    }
+    void onHttpRequestCompleted(HttpClient*, HttpResponse*) {}
+
+  private:
+    std::string url_;
+    int* answers_;
+};
+
+TEST_F(HttpClientTest, ATargetThatSendsAsTheClientGoesReachesANewClient) {
+    LocalServer server;
+    int answers = 0;
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "shut down");
+        auto* target = new Resender(server.url("/again"), &answers);
+        HttpRequest* request = HttpRequest::create();
+        request->setUrl(server.url("/first"));
+        request->setResponseCallback(target,
+                                     kestrel::httpSelector(&Resender::onHttpRequestCompleted));
+        HttpClient::getInstance()->send(request);
+        target->release();
+        kestrel::AutoreleasePool::drain();
+        ASSERT_TRUE(HttpClient::getInstance()->waitUntilIdle(15.0));
+        // Letting go of the undelivered request lets go of the target, which sends.
+        if (destroy)
+            HttpClient::destroyInstance();
+        else
+            HttpClient::getInstance()->shutdown();
+        kestrel::AutoreleasePool::drain();
+        settle();
+    }
+    EXPECT_EQ(answers, 2);
+}
+
 TEST_F(HttpClientTest, AReplacedTransportAnswersInsteadOfTheNetwork) {
     std::vector<std::string> asked;
     std::mutex askedMutex;
