@@ -125,6 +125,41 @@ class RefusingPort {
     int port_ = 0;
 };
 
+// A port on 127.0.0.1 whose accept queue is full: the handshake of a new
+// connection never completes, so only the connect time-out ends the wait.
+class FullPort {
+  public:
+    FullPort() {
+        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(listener_, 0);
+        socklen_t length = sizeof address;
+        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+        port_ = ntohs(address.sin_port);
+        // Never accepted, these fill the queue.
+        for (int i = 0; i < 2; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            fillers_.push_back(fd);
+        }
+    }
+    ~FullPort() {
+        for (int fd : fillers_) ::close(fd);
+        ::close(listener_);
+    }
+    std::string url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+
+  private:
+    int listener_ = -1;
+    int port_ = 0;
+    std::vector<int> fillers_;
+};
+
 struct Seen {
     bool called = false;
     std::thread::id thread;
@@ -268,6 +303,24 @@ TEST_F(HttpClientTest, CompletedMeansTheExchangeFinishedWhateverTheStatus) {
         }
         receiver->release();
     }
+}
+
+TEST_F(HttpClientTest, AConnectionThatIsNeverTakenEndsAtTheConnectTimeOut) {
+    FullPort full;
+    HttpClient::getInstance()->setConnectTimeout(0.2);
+    const auto start = std::chrono::steady_clock::now();
+    Receiver* receiver = sendTo(full.url("/collect"));
+    settle();
+    const double waited =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(receiver->calls, 1);
+    EXPECT_FALSE(receiver->seen.completed);
+    EXPECT_EQ(receiver->seen.code, 0);
+    // "Failed to connect ... Timeout was reached", or "Connection timed out".
+    EXPECT_NE(receiver->seen.error.find("onnect"), std::string::npos) << receiver->seen.error;
+    EXPECT_GE(waited, 0.15);
+    EXPECT_LT(waited, 10.0);  // the 30 s total time-out had no say
+    receiver->release();
 }
 
 TEST_F(HttpClientTest, TheTargetLivesUntilItsCompletionHasRun) {
