@@ -106,57 +106,41 @@ class RefusingPort {
   public:
     RefusingPort() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        address_.sin_family = AF_INET;
+        address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address_.sin_port = 0;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address_), sizeof address_);
+        socklen_t length = sizeof address_;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address_), &length);
     }
     ~RefusingPort() { ::close(fd_); }
     std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return "http://127.0.0.1:" + std::to_string(ntohs(address_.sin_port)) + path;
     }
 
-  private:
+  protected:
     int fd_ = -1;
-    int port_ = 0;
+    sockaddr_in address_{};
 };
 
 // A port on 127.0.0.1 whose accept queue is full: the handshake of a new
 // connection never completes, so only the connect time-out ends the wait.
-class FullPort {
+class FullPort : public RefusingPort {
   public:
     FullPort() {
-        listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(listener_, 0);
-        socklen_t length = sizeof address;
-        ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        ::listen(fd_, 0);
         // Never accepted, these fill the queue.
         for (int i = 0; i < 2; ++i) {
             const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-            ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&address_), sizeof address_);
             fillers_.push_back(fd);
         }
     }
     ~FullPort() {
         for (int fd : fillers_) ::close(fd);
-        ::close(listener_);
-    }
-    std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
 
   private:
-    int listener_ = -1;
-    int port_ = 0;
     std::vector<int> fillers_;
 };
 
