@@ -91,7 +91,11 @@ TEST_F(CallbackSafetyTest, ANodeGoneInAnotherNodesTimerDoesNothingMoreThatTick) 
     advanceFrames(1);
     EXPECT_EQ(journal, (J{"act", "first:timer", "second:timer"}));
     journal.clear();
-    first->onTimer = [second] { second->removeFromParent(); };
+    Piece* doomed = second;
+    first->onTimer = [&doomed] {
+        if (doomed) doomed->removeFromParent();
+        doomed = nullptr;
+    };
     advanceFrames(2);
     EXPECT_EQ(journal, (J{"act", "first:timer", "first:timer"}));
     EXPECT_EQ(Piece::alive, 1);
