@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -63,7 +64,7 @@ struct Scene {
         };
         // Three full-screen layers, turned and scaled, see-through.
         sprites.push_back({textures[0].get(), place(384, 512, kWidth, kHeight, 3, 1.08f, 1.08f),
-                           255, Color3::white(), false});
+                           230, Color3::white(), false});
         sprites.push_back({textures[1].get(), place(384, 512, kWidth, kHeight, -4, 1.1f, 1.1f), 180,
                            Color3::white(), false});
         sprites.push_back({textures[0].get(), place(380, 500, kWidth, kHeight, 8, 1.15f, 1.12f), 90,
@@ -114,16 +115,20 @@ struct Scene {
     }
 };
 
+// The quickest of many copies: the machine's best, as for the frame below,
+// so that other load on the machine sways the ratio least.
 double secondsPerCopy() {
     std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
-    const int rounds = 300;
-    const auto start = std::chrono::steady_clock::now();
-    for (int i = 0; i < rounds; ++i) {
+    double best = 1e9;
+    for (int i = 0; i < 300; ++i) {
+        const auto start = std::chrono::steady_clock::now();
         std::memcpy(to.data(), from.data(), kFrameBytes);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / rounds;
+    return best;
 }
 
 void BM_FrameCopy(benchmark::State& state) {
@@ -137,21 +142,22 @@ void BM_FrameCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMillisecond);
 
-// 40 sprites on a 768 x 1024 frame; "copies" is the frame's time in frame
-// copies measured in the same run.
+// 40 sprites on a 768 x 1024 frame. "copies" is the quickest frame in frame
+// copies (the quickest copy measured in the same run), "best_ms" that frame.
 void BM_CanvasFrame(benchmark::State& state) {
     Scene scene;
     Canvas canvas(kWidth, kHeight);
     scene.draw(canvas);  // tinted copies and pixman images made once
-    double seconds = 0;
+    double best = 1e9;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         scene.draw(canvas);
         benchmark::DoNotOptimize(canvas.pixels());
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        best = std::min(
+            best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    const double perFrame = seconds / double(state.iterations());
-    state.counters["copies"] = perFrame / secondsPerCopy();
+    state.counters["best_ms"] = best * 1e3;
+    state.counters["copies"] = best / secondsPerCopy();
 }
 BENCHMARK(BM_CanvasFrame)->Unit(benchmark::kMillisecond);
 

@@ -151,16 +151,22 @@ void Canvas::drawTexture(const Texture& texture, const Rect& source,
 
     Command c;
     c.opacity = opacity;
-    auto* image = static_cast<pixman_image_t*>(texture.rasterImage(tint));
+    // Tint times opacity for the colours, as a vertex colour would be.
+    c.factor[0] = uint8_t(pixel::mul255(tint.r, opacity));
+    c.factor[1] = uint8_t(pixel::mul255(tint.g, opacity));
+    c.factor[2] = uint8_t(pixel::mul255(tint.b, opacity));
+    c.factor[3] = opacity;
     c.texture = const_cast<Texture*>(&texture);
-    c.holder = pixman_image_ref(image);
     c.picture.stride = texture.pixelWidth();
-    c.picture.pixels = pixman_image_get_data(image) + std::size_t(y0) * c.picture.stride + x0;
+    c.picture.pixels = texture.pixels() + std::size_t(y0) * c.picture.stride + x0;
     c.picture.width = w;
     c.picture.height = h;
-    c.picture.format = pixman_image_get_format(image);
+    // Opaque pictures say so in their format, which lets pixman copy
+    // instead of blending where the picture covers the frame.
+    c.picture.format = texture.isOpaque() ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8;
 
-    if (m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && nearInteger(m.tx) && nearInteger(m.ty)) {
+    if (tint == Color3::white() && m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 &&
+        nearInteger(m.tx) && nearInteger(m.ty)) {
         // Whole-pixel placement needs no sampling: plain blits.
         c.kind = Command::Kind::Blit;
         c.ox = int(std::nearbyint(m.tx));

@@ -21,26 +21,22 @@ Command::Command(Command&& o) noexcept { *this = std::move(o); }
 
 Command& Command::operator=(Command&& o) noexcept {
     if (this == &o) return *this;
-    if (holder) pixman_image_unref(holder);
     kind = o.kind;
     box = o.box;
     picture = o.picture;
     texture = std::move(o.texture);
-    holder = o.holder;
-    o.holder = nullptr;
     ox = o.ox;
     oy = o.oy;
     ia = o.ia, ib = o.ib, ic = o.ic, id = o.id, itx = o.itx, ity = o.ity;
     pad = o.pad;
     opacity = o.opacity;
+    std::copy(o.factor, o.factor + 4, factor);
     color = o.color;
     inverse = o.inverse;
     return *this;
 }
 
-Command::~Command() {
-    if (holder) pixman_image_unref(holder);
-}
+Command::~Command() = default;
 
 namespace {
 
@@ -67,6 +63,33 @@ inline void over(uint32_t* d, uint32_t s) {
         *d = s;
     else if (s)
         *d = s + scale(*d, 255 - alpha);
+}
+
+// Per-channel factors, laid out as the two halves of a pixel split into red
+// and blue, alpha and green.
+struct Modulation {
+    bool active = false;
+    uint32_t rb = 0, ag = 0;
+    uint32_t r = 255, g = 255, b = 255, a = 255;
+};
+
+Modulation modulation(const uint8_t* factor) {
+    Modulation m;
+    m.r = factor[0], m.g = factor[1], m.b = factor[2], m.a = factor[3];
+    m.active = m.r != 255 || m.g != 255 || m.b != 255 || m.a != 255;
+    m.rb = m.b | m.r << 16;
+    m.ag = m.g | m.a << 16;
+    return m;
+}
+
+inline uint32_t times(uint32_t c, uint32_t k) {  // c k / 255, rounded
+    const uint32_t t = c * k + 128;
+    return (t + (t >> 8)) >> 8;
+}
+
+inline uint32_t modulate(uint32_t p, const Modulation& m) {
+    return times(p >> 24, m.a) << 24 | times((p >> 16) & 0xff, m.r) << 16 |
+           times((p >> 8) & 0xff, m.g) << 8 | times(p & 0xff, m.b);
 }
 
 // Down the columns first, then across: the SIMD path below computes the same
@@ -119,6 +142,8 @@ class Pool {
     }
 
   private:
+    // One thread per core, at most 16; KESTREL_RASTER_THREADS sets another
+    // number (1: the calling thread alone).
     Pool() {
         unsigned n = std::thread::hardware_concurrency();
         if (const char* forced = std::getenv("KESTREL_RASTER_THREADS"))
@@ -199,9 +224,16 @@ void runBand(uint32_t* frame, int width, const Box& band, const std::vector<Comm
                                               uint16_t(((c.color >> 8) & 0xff) * 257),
                                               uint16_t((c.color & 0xff) * 257),
                                               uint16_t((c.color >> 24) * 257)};
-                const pixman_box32_t box{b.x0, y, b.x1, y + h};
-                pixman_image_fill_boxes((c.color >> 24) == 255 ? PIXMAN_OP_SRC : PIXMAN_OP_OVER,
-                                        bandImage(), &color, 1, &box);
+                if ((c.color >> 24) == 255) {
+                    const pixman_box32_t box{b.x0, y, b.x1, y + h};
+                    pixman_image_fill_boxes(PIXMAN_OP_SRC, bandImage(), &color, 1, &box);
+                } else {
+                    // Blending a solid colour has its own fast path.
+                    pixman_image_t* solid = pixman_image_create_solid_fill(&color);
+                    pixman_image_composite32(PIXMAN_OP_OVER, solid, nullptr, bandImage(), 0, 0, 0,
+                                             0, b.x0, y, w, h);
+                    pixman_image_unref(solid);
+                }
                 break;
             }
             case Command::Kind::FillTurned: {
@@ -239,10 +271,6 @@ void runBand(uint32_t* frame, int width, const Box& band, const std::vector<Comm
     if (target) pixman_image_unref(target);
 }
 
-}  // namespace
-
-namespace {
-
 // Picture coordinates in 48.16 fixed point: a row steps by whole integers,
 // so the plain loop and the vector loop land on the same texels.
 constexpr int kFraction = 16;
@@ -278,14 +306,14 @@ inline int64_t insideRun(int64_t u, int64_t du, int64_t limit) {
 }
 
 void insideScalar(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t du, int64_t dv,
-                  int count, uint32_t opacity) {
+                  int count, const Modulation& m) {
     const std::ptrdiff_t stride = p.stride;
     for (int i = 0; i < count; ++i, u += du, v += dv, ++d) {
         const uint32_t* t = p.pixels + (v >> kFraction) * stride + (u >> kFraction);
         uint32_t s =
             bilinear(t[0], t[1], t[stride], t[stride + 1], uint32_t(u >> (kFraction - 8)) & 0xff,
                      uint32_t(v >> (kFraction - 8)) & 0xff);
-        if (opacity != 255) s = scale(s, opacity);
+        if (m.active) s = modulate(s, m);
         over(d, s);
     }
 }
@@ -354,7 +382,7 @@ __attribute__((target("avx2"))) inline __m256i halves(__m256i w) {
 
 __attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, int64_t u, int64_t v,
                                                 int64_t du, int64_t dv, int count,
-                                                uint32_t opacity) {
+                                                const Modulation& m) {
     // Inside the picture every coordinate of the run fits 32 bits.
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     __m256i uu = _mm256_add_epi32(_mm256_set1_epi32(int32_t(u)),
@@ -365,7 +393,7 @@ __attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, i
                   dv8 = _mm256_set1_epi32(int32_t(dv * 8));
     const __m256i stride = _mm256_set1_epi32(p.stride);
     const __m256i byte = _mm256_set1_epi32(0xff), full = _mm256_set1_epi32(256);
-    const __m256i fade = halves(_mm256_set1_epi32(int(opacity)));
+    const __m256i fadeRb = _mm256_set1_epi32(int(m.rb)), fadeAg = _mm256_set1_epi32(int(m.ag));
     const int* base = reinterpret_cast<const int*>(p.pixels);
     const int* below = base + p.stride;
     int i = 0;
@@ -403,9 +431,9 @@ __attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, i
         const __m256i ag =
             mix(mix(high(tl), high(bl), wy, vy), mix(high(tr), high(br), wy, vy), wx, vx);
         __m256i source;
-        if (opacity != 255)
-            source =
-                _mm256_or_si256(fadeHalves(rb, fade), _mm256_slli_epi32(fadeHalves(ag, fade), 8));
+        if (m.active)
+            source = _mm256_or_si256(fadeHalves(rb, fadeRb),
+                                     _mm256_slli_epi32(fadeHalves(ag, fadeAg), 8));
         else
             source = _mm256_or_si256(rb, _mm256_slli_epi32(ag, 8));
         __m256i* out = reinterpret_cast<__m256i*>(d);
@@ -420,21 +448,138 @@ __attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, i
         uu = _mm256_add_epi32(uu, du8);
         vv = _mm256_add_epi32(vv, dv8);
     }
-    insideScalar(d, p, u + du * i, v + dv * i, du, dv, count - i, opacity);
+    insideScalar(d, p, u + du * i, v + dv * i, du, dv, count - i, m);
 }
 
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
+
+// GCC 12 warns about the placeholder operands inside its own AVX-512 shift
+// intrinsics.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#define KESTREL_512 __attribute__((target("avx512f,avx512bw")))
+
+KESTREL_512 inline __m512i low16(__m512i p) {
+    return _mm512_and_si512(p, _mm512_set1_epi32(0xff00ff));
+}
+
+KESTREL_512 inline __m512i high16(__m512i p) {
+    return _mm512_and_si512(_mm512_srli_epi32(p, 8), _mm512_set1_epi32(0xff00ff));
+}
+
+KESTREL_512 inline __m512i mix16(__m512i a, __m512i b, __m512i w, __m512i v) {
+    return _mm512_srli_epi16(_mm512_add_epi16(_mm512_mullo_epi16(a, v), _mm512_mullo_epi16(b, w)),
+                             8);
+}
+
+KESTREL_512 inline __m512i fade16(__m512i spread, __m512i by) {
+    const __m512i t = _mm512_add_epi16(_mm512_mullo_epi16(spread, by), _mm512_set1_epi16(128));
+    return _mm512_srli_epi16(_mm512_add_epi16(t, _mm512_srli_epi16(t, 8)), 8);
+}
+
+KESTREL_512 inline __m512i halves16(__m512i w) {
+    return _mm512_or_si512(w, _mm512_slli_epi32(w, 16));
+}
+
+KESTREL_512 inline long long pairAt(const long long* row, int offset) {
+    long long value;
+    std::memcpy(&value, reinterpret_cast<const int*>(row) + offset, sizeof value);
+    return value;
+}
+
+// The texel pairs of eight pixels.
+KESTREL_512 inline __m512i pairs8(const long long* row, const int* at) {
+    return _mm512_inserti64x4(
+        _mm512_castsi256_si512(_mm256_set_epi64x(pairAt(row, at[3]), pairAt(row, at[2]),
+                                                 pairAt(row, at[1]), pairAt(row, at[0]))),
+        _mm256_set_epi64x(pairAt(row, at[7]), pairAt(row, at[6]), pairAt(row, at[5]),
+                          pairAt(row, at[4])),
+        1);
+}
+
+// The same sums as insideAvx2, sixteen pixels at a time.
+KESTREL_512 void insideAvx512(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t du,
+                              int64_t dv, int count, const Modulation& m) {
+    const __m512i steps = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    __m512i uu = _mm512_add_epi32(_mm512_set1_epi32(int32_t(u)),
+                                  _mm512_mullo_epi32(steps, _mm512_set1_epi32(int32_t(du))));
+    __m512i vv = _mm512_add_epi32(_mm512_set1_epi32(int32_t(v)),
+                                  _mm512_mullo_epi32(steps, _mm512_set1_epi32(int32_t(dv))));
+    const __m512i du16 = _mm512_set1_epi32(int32_t(du * 16)),
+                  dv16 = _mm512_set1_epi32(int32_t(dv * 16));
+    const __m512i stride = _mm512_set1_epi32(p.stride);
+    const __m512i byte = _mm512_set1_epi32(0xff), full = _mm512_set1_epi32(256);
+    const __m512i fadeRb = _mm512_set1_epi32(int(m.rb)), fadeAg = _mm512_set1_epi32(int(m.ag));
+    const __m512i evens =
+        _mm512_setr_epi32(0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+    const __m512i odds =
+        _mm512_setr_epi32(1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+    const long long* base = reinterpret_cast<const long long*>(p.pixels);
+    const long long* below = reinterpret_cast<const long long*>(p.pixels + p.stride);
+    int i = 0;
+    for (; i + 16 <= count; i += 16, d += 16) {
+        const __m512i fx = _mm512_and_si512(_mm512_srli_epi32(uu, kFraction - 8), byte);
+        const __m512i fy = _mm512_and_si512(_mm512_srli_epi32(vv, kFraction - 8), byte);
+        // Texel pairs, eight at a time, then sorted into left and right.
+        // (Gathers, and whole-row loads sorted by lane, both came out slower.)
+        const __m512i index =
+            _mm512_add_epi32(_mm512_mullo_epi32(_mm512_srai_epi32(vv, kFraction), stride),
+                             _mm512_srai_epi32(uu, kFraction));
+        alignas(64) int at[16];
+        _mm512_store_si512(at, index);
+        const __m512i t0 = pairs8(base, at), t1 = pairs8(base, at + 8);
+        const __m512i b0 = pairs8(below, at), b1 = pairs8(below, at + 8);
+        const __m512i tl = _mm512_permutex2var_epi32(t0, evens, t1);
+        const __m512i tr = _mm512_permutex2var_epi32(t0, odds, t1);
+        const __m512i bl = _mm512_permutex2var_epi32(b0, evens, b1);
+        const __m512i br = _mm512_permutex2var_epi32(b0, odds, b1);
+        const __m512i wy = halves16(fy), vy = halves16(_mm512_sub_epi32(full, fy));
+        const __m512i wx = halves16(fx), vx = halves16(_mm512_sub_epi32(full, fx));
+        const __m512i rb =
+            mix16(mix16(low16(tl), low16(bl), wy, vy), mix16(low16(tr), low16(br), wy, vy), wx, vx);
+        const __m512i ag = mix16(mix16(high16(tl), high16(bl), wy, vy),
+                                 mix16(high16(tr), high16(br), wy, vy), wx, vx);
+        __m512i source;
+        if (m.active)
+            source = _mm512_or_si512(fade16(rb, fadeRb), _mm512_slli_epi32(fade16(ag, fadeAg), 8));
+        else
+            source = _mm512_or_si512(rb, _mm512_slli_epi32(ag, 8));
+        const __m512i alpha = _mm512_srli_epi32(source, 24);
+        if (_mm512_cmpeq_epi32_mask(alpha, byte) == 0xffff) {
+            _mm512_storeu_si512(d, source);
+        } else if (_mm512_test_epi32_mask(source, source) != 0) {
+            const __m512i inverse = halves16(_mm512_sub_epi32(byte, alpha));
+            const __m512i old = _mm512_loadu_si512(d);
+            const __m512i kept = _mm512_or_si512(
+                fade16(low16(old), inverse), _mm512_slli_epi32(fade16(high16(old), inverse), 8));
+            _mm512_storeu_si512(d, _mm512_add_epi32(source, kept));
+        }
+        uu = _mm512_add_epi32(uu, du16);
+        vv = _mm512_add_epi32(vv, dv16);
+    }
+    if (count - i >= 8)
+        insideAvx2(d, p, u + du * i, v + dv * i, du, dv, count - i, m);
+    else
+        insideScalar(d, p, u + du * i, v + dv * i, du, dv, count - i, m);
+}
+
+const bool kHasAvx512 = __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw");
+#pragma GCC diagnostic pop
 #endif
 
 void inside(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t du, int64_t dv, int count,
-            uint32_t opacity) {
+            const Modulation& m) {
 #if KESTREL_RASTER_AVX2
+    if (kHasAvx512 && count >= 16) {
+        insideAvx512(d, p, u, v, du, dv, count, m);
+        return;
+    }
     if (kHasAvx2 && count >= 8) {
-        insideAvx2(d, p, u, v, du, dv, count, opacity);
+        insideAvx2(d, p, u, v, du, dv, count, m);
         return;
     }
 #endif
-    insideScalar(d, p, u, v, du, dv, count, opacity);
+    insideScalar(d, p, u, v, du, dv, count, m);
 }
 
 }  // namespace
@@ -447,7 +592,7 @@ void sampleOver(uint32_t* frame, int frameStride, const Box& box, const Command&
     // The four texels of a pixel are all inside while 0 <= u < w - 1 (and
     // the same for v), texel coordinates counted from the first centre.
     const int64_t uLimit = int64_t(w - 1) << kFraction, vLimit = int64_t(h - 1) << kFraction;
-    const uint32_t opacity = c.opacity;
+    const Modulation m = modulation(c.factor);
     for (int Y = box.y0; Y < box.y1; ++Y) {
         // Positions relative to texel centres, for the pixel centres of the
         // row. A pixel's coordinates depend on where it is and nothing else
@@ -457,9 +602,11 @@ void sampleOver(uint32_t* frame, int frameStride, const Box& box, const Command&
         const double v0 = c.ib * 0.5 + c.id * cy + c.ity - 0.5;
         int x0 = box.x0, x1 = box.x1;
         if (!c.pad) {
-            // Only where some of the four texels lie inside the picture.
-            narrow(u0, c.ia, 0, -1, w, x0, x1);
-            narrow(v0, c.ib, 0, -1, h, x0, x1);
+            // Only where some of the four texels lie inside the picture,
+            // with room for the fixed point's drift along a row.
+            constexpr double kDrift = 0.1;
+            narrow(u0, c.ia, 0, -1 - kDrift, w + kDrift, x0, x1);
+            narrow(v0, c.ib, 0, -1 - kDrift, h + kDrift, x0, x1);
             if (x0 >= x1) continue;
         }
         int64_t u = std::llround(u0 * kOne) + du * x0;
@@ -469,14 +616,14 @@ void sampleOver(uint32_t* frame, int frameStride, const Box& box, const Command&
             const int64_t run =
                 std::min({insideRun(u, du, uLimit), insideRun(v, dv, vLimit), int64_t(x1 - X)});
             if (run > 0) {
-                inside(d + X, p, u, v, du, dv, int(run), opacity);
+                inside(d + X, p, u, v, du, dv, int(run), m);
                 X += int(run);
                 u += du * run;
                 v += dv * run;
                 continue;
             }
             uint32_t s = sampleEdge(p, c.pad, u, v);
-            if (opacity != 255) s = scale(s, opacity);
+            if (m.active) s = modulate(s, m);
             over(d + X, s);
             ++X;
             u += du;
@@ -490,7 +637,7 @@ void execute(uint32_t* frame, int width, int height, const std::vector<Command>&
     long long work = 0;
     for (const Command& c : commands) work += c.box.area();
     // Threads pay off for a frame's worth of pixels, not for a few sprites.
-    constexpr int kBandRows = 32;
+    constexpr int kBandRows = 16;
     constexpr long long kParallelWork = 1 << 18;
     Pool* pool = nullptr;
     if (work >= kParallelWork && height >= 2 * kBandRows) {

@@ -42,7 +42,6 @@ struct Command {
     Picture picture;
     // Keep the pixels alive until the command has run.
     RefPtr<Texture> texture;
-    pixman_image_t* holder = nullptr;
     // Blit: where the picture's top left lands.
     int ox = 0, oy = 0;
     // Sample: destination (X, Y) to picture (u, v): u = ia X + ic Y + itx.
@@ -50,9 +49,12 @@ struct Command {
     // Sample: edge pixels repeat outward (upright pictures) instead of
     // fading into nothing (turned ones).
     bool pad = false;
+    // Blit: the opacity. Sample: what each channel is multiplied by (tint
+    // times opacity for the colours, the opacity for alpha).
     uint8_t opacity = 255;
-    uint32_t color = 0;          // Clear, Fill, FillTurned: premultiplied
-    pixman_transform_t inverse;  // FillTurned: destination to the unit square
+    uint8_t factor[4] = {255, 255, 255, 255};  // r, g, b, a
+    uint32_t color = 0;                        // Clear, Fill, FillTurned: premultiplied
+    pixman_transform_t inverse;                // FillTurned: destination to the unit square
 
     Command() = default;
     Command(const Command&) = delete;

@@ -1,8 +1,5 @@
 #include "kestrel/Texture.h"
 
-#include <pixman.h>
-
-#include <cstdlib>
 #include <utility>
 
 #include "PixelMath.h"
@@ -10,37 +7,7 @@
 
 namespace kestrel {
 
-// Tinted copies are kept for the most recent tints: a few colours of hair
-// strands share one texture, and recolouring them every frame would cost a
-// pass over the pixels per draw. A copy's pixels belong to its pixman image,
-// so that a drawing still pending keeps them after the copy is dropped here.
-struct Texture::Raster {
-    struct Tinted {
-        Color3 tint;
-        pixman_image_t* image = nullptr;
-        uint64_t lastUse = 0;
-    };
-    static constexpr std::size_t kMaxTints = 8;
-    pixman_image_t* image = nullptr;
-    std::vector<Tinted> tinted;
-    uint64_t clock = 0;
-
-    ~Raster() {
-        if (image) pixman_image_unref(image);
-        for (Tinted& t : tinted) pixman_image_unref(t.image);
-    }
-};
-
 namespace {
-pixman_image_t* wrap(int width, int height, uint32_t* pixels, bool opaque) {
-    // Opaque pictures say so in their format, which lets pixman copy instead
-    // of blending where the picture covers the target.
-    return pixman_image_create_bits(opaque ? PIXMAN_x8r8g8b8 : PIXMAN_a8r8g8b8, width, height,
-                                    pixels, width * 4);
-}
-
-void freePixels(pixman_image_t*, void* pixels) { std::free(pixels); }
-
 Texture* finish(Texture* texture) {
     texture->autorelease();
     return texture;
@@ -102,43 +69,6 @@ Image Texture::toImage() const {
     return image;
 }
 
-void* Texture::rasterImage(const Color3& tint) const {
-    if (!raster_) raster_ = new Raster();
-    Raster& r = *raster_;
-    if (tint == Color3::white()) {
-        if (!r.image)
-            r.image = wrap(width_, height_, const_cast<uint32_t*>(pixels_.data()), opaque_);
-        return r.image;
-    }
-    ++r.clock;
-    for (Raster::Tinted& t : r.tinted) {
-        if (t.tint == tint) {
-            t.lastUse = r.clock;
-            return t.image;
-        }
-    }
-    Raster::Tinted* slot = nullptr;
-    if (r.tinted.size() < Raster::kMaxTints) {
-        slot = &r.tinted.emplace_back();
-    } else {
-        slot = &r.tinted.front();
-        for (Raster::Tinted& t : r.tinted)
-            if (t.lastUse < slot->lastUse) slot = &t;
-        pixman_image_unref(slot->image);
-    }
-    slot->tint = tint;
-    slot->lastUse = r.clock;
-    auto* tinted = static_cast<uint32_t*>(std::malloc(pixels_.size() * sizeof(uint32_t)));
-    for (std::size_t i = 0; i < pixels_.size(); ++i) {
-        const uint32_t p = pixels_[i];
-        tinted[i] = (p & 0xff000000u) | pixel::mul255((p >> 16) & 0xff, tint.r) << 16 |
-                    pixel::mul255((p >> 8) & 0xff, tint.g) << 8 | pixel::mul255(p & 0xff, tint.b);
-    }
-    slot->image = wrap(width_, height_, tinted, opaque_);
-    pixman_image_set_destroy_function(slot->image, freePixels, tinted);
-    return slot->image;
-}
-
-Texture::~Texture() { delete raster_; }
+Texture::~Texture() = default;
 
 }  // namespace kestrel

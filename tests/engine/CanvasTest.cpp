@@ -229,17 +229,24 @@ TEST_F(CanvasTest, OpacityAndTintChangeThePixels) {
     }
 }
 
-TEST_F(CanvasTest, TintedCopiesFollowTheTintAskedFor) {
-    // More tints than are cached at once, twice round: each draw shows its own tint.
+TEST_F(CanvasTest, EachDrawOfOneTextureShowsItsOwnTint) {
+    // Many tints of one texture within one frame, as particles have.
     Texture* t = solidTexture(1, 1, kWhite);
-    for (int round = 0; round < 2; ++round) {
-        for (int i = 0; i < 12; ++i) {
-            Canvas canvas(1, 1);
-            const Color3 tint(uint8_t(i * 20), uint8_t(255 - i * 20), 7);
-            canvas.drawTexture(*t, Rect(0, 0, 1, 1), AffineTransform::identity(), 255, tint);
-            EXPECT_EQ(canvas.pixels()[0],
-                      0xff000000u | uint32_t(tint.r) << 16 | uint32_t(tint.g) << 8 | 7u);
-        }
+    Canvas canvas(12, 2);
+    for (int i = 0; i < 12; ++i) {
+        const Color3 tint(uint8_t(i * 20), uint8_t(255 - i * 20), 7);
+        canvas.drawTexture(*t, Rect(0, 0, 1, 1), AffineTransform::translation(float(i), 0), 255,
+                           tint);
+        canvas.drawTexture(*t, Rect(0, 0, 1, 1), AffineTransform::translation(float(i), 1), 128,
+                           tint);
+    }
+    for (int i = 0; i < 12; ++i) {
+        const uint32_t r = uint32_t(i * 20), g = uint32_t(255 - i * 20);
+        EXPECT_EQ(at(canvas, i, 0), 0xff000000u | r << 16 | g << 8 | 7u) << i;
+        const uint32_t half = at(canvas, i, 1);
+        EXPECT_EQ(alphaOf(half), 128);
+        EXPECT_NEAR(redOf(half), int(r) / 2, 1) << i;
+        EXPECT_NEAR(greenOf(half), int(g) / 2, 1) << i;
     }
 }
 
@@ -403,4 +410,18 @@ TEST_F(CanvasTest, PixelsDoNotDependOnClipsOrFrameSize) {
             ASSERT_EQ(at(large, x, y), at(whole, x, y)) << x << "," << y;
         }
     }
+}
+
+TEST_F(CanvasTest, ATextureLetGoOfAfterDrawingStillShows) {
+    // Drawing is carried out when the frame is read; the picture must last
+    // until then even when nothing else holds it any more.
+    Canvas canvas(4, 4);
+    canvas.drawTexture(*solidTexture(2, 2, kGreen), Rect(0, 0, 2, 2),
+                       AffineTransform::translation(0, 0), 255, Color3::white());
+    canvas.drawTexture(*solidTexture(2, 2, kBlue), Rect(0, 0, 2, 2),
+                       AffineTransform::translation(2.5f, 2) * AffineTransform::scaling(0.75f, 1),
+                       255, Color3(255, 255, 254));
+    AutoreleasePool::drain();  // both textures are gone but for the canvas
+    EXPECT_EQ(at(canvas, 0, 0), kGreen);
+    EXPECT_NEAR(blueOf(at(canvas, 3, 3)), 254, 1);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -68,5 +69,78 @@ inline int alphaOf(uint32_t p) { return channel(p, 24); }
 inline int redOf(uint32_t p) { return channel(p, 16); }
 inline int greenOf(uint32_t p) { return channel(p, 8); }
 inline int blueOf(uint32_t p) { return channel(p, 0); }
+
+inline uint32_t crc32(const uint8_t* data, std::size_t size) {
+    uint32_t crc = 0xffffffffu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= data[i];
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
+    }
+    return ~crc;
+}
+
+inline void put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
+}
+
+inline void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
+    put32(out, uint32_t(body.size()));
+    const std::size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), body.begin(), body.end());
+    put32(out, crc32(out.data() + start, out.size() - start));
+}
+
+// A well-formed PNG start whose header states the size given, followed by a
+// token of pixel data.
+inline std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> header;
+    put32(header, width);
+    put32(header, height);
+    header.insert(header.end(), {8, 6, 0, 0, 0});
+    chunk(out, "IHDR", header);
+    chunk(out, "IDAT", {0x78, 0x9c, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
+    chunk(out, "IEND", {});
+    return out;
+}
+
+// A PNG of any colour type from its unfiltered rows (each without the
+// filter byte), packed in stored (uncompressed) deflate blocks.
+inline std::vector<uint8_t> pngOf(uint32_t width, uint32_t height, uint8_t depth, uint8_t colorType,
+                                  const std::vector<std::vector<uint8_t>>& rows,
+                                  const std::vector<uint8_t>& palette = {},
+                                  const std::vector<uint8_t>& transparency = {}) {
+    std::vector<uint8_t> raw;
+    for (const std::vector<uint8_t>& row : rows) {
+        raw.push_back(0);
+        raw.insert(raw.end(), row.begin(), row.end());
+    }
+    std::vector<uint8_t> z = {0x78, 0x01};
+    for (std::size_t at = 0; at < raw.size() || at == 0; at += 65535) {
+        const std::size_t n = std::min<std::size_t>(65535, raw.size() - at);
+        z.push_back(at + n >= raw.size() ? 1 : 0);
+        z.insert(z.end(), {uint8_t(n), uint8_t(n >> 8), uint8_t(~n), uint8_t(~n >> 8)});
+        z.insert(z.end(), raw.begin() + long(at), raw.begin() + long(at + n));
+        if (raw.empty()) break;
+    }
+    uint32_t a = 1, b = 0;
+    for (uint8_t byte : raw) {
+        a = (a + byte) % 65521;
+        b = (b + a) % 65521;
+    }
+    put32(z, b << 16 | a);
+    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    std::vector<uint8_t> header;
+    put32(header, width);
+    put32(header, height);
+    header.insert(header.end(), {depth, colorType, 0, 0, 0});
+    chunk(out, "IHDR", header);
+    if (!palette.empty()) chunk(out, "PLTE", palette);
+    if (!transparency.empty()) chunk(out, "tRNS", transparency);
+    chunk(out, "IDAT", z);
+    chunk(out, "IEND", {});
+    return out;
+}
 
 }  // namespace graphics_test

@@ -11,47 +11,13 @@
 #include "kestrel/Texture.h"
 
 using namespace kestrel;
+using graphics_test::pngClaiming;
 using graphics_test::readFile;
 using graphics_test::TempFolder;
 
 namespace {
 
 const std::string kDataDir = std::string(TEST_SOURCE_DIR) + "/tests/engine/data/";
-
-uint32_t crc32(const uint8_t* data, std::size_t size) {
-    uint32_t crc = 0xffffffffu;
-    for (std::size_t i = 0; i < size; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1)));
-    }
-    return ~crc;
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(uint8_t(v >> shift));
-}
-
-void chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& body) {
-    put32(out, uint32_t(body.size()));
-    const std::size_t start = out.size();
-    out.insert(out.end(), type, type + 4);
-    out.insert(out.end(), body.begin(), body.end());
-    put32(out, crc32(out.data() + start, out.size() - start));
-}
-
-// A well-formed PNG start whose header states the size given, followed by a
-// token of pixel data.
-std::vector<uint8_t> pngClaiming(uint32_t width, uint32_t height) {
-    std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    std::vector<uint8_t> header;
-    put32(header, width);
-    put32(header, height);
-    header.insert(header.end(), {8, 6, 0, 0, 0});
-    chunk(out, "IHDR", header);
-    chunk(out, "IDAT", {0x78, 0x9c, 0x63, 0x00, 0x00, 0x00, 0x01, 0x00, 0x01});
-    chunk(out, "IEND", {});
-    return out;
-}
 
 Image noisyImage(int w, int h) {
     Image image;
@@ -154,6 +120,37 @@ TEST(ImageTest, PremultipliedRoundTripIsExactForOpaqueAndTransparentPixels) {
         }
     }
     AutoreleasePool::drain();
+}
+
+TEST(ImageTest, EveryPngColourTypeComesOutAsStraightRgba) {
+    using graphics_test::pngOf;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> png;
+        std::vector<uint8_t> rgba;  // both pixels
+    };
+    const std::vector<Case> cases = {
+        {"grey", pngOf(2, 1, 8, 0, {{0, 200}}), {0, 0, 0, 255, 200, 200, 200, 255}},
+        {"grey and alpha",
+         pngOf(2, 1, 8, 4, {{10, 0, 250, 128}}),
+         {10, 10, 10, 0, 250, 250, 250, 128}},
+        {"two-bit grey", pngOf(2, 1, 2, 0, {{0xc0}}), {255, 255, 255, 255, 0, 0, 0, 255}},
+        {"rgb", pngOf(2, 1, 8, 2, {{1, 2, 3, 4, 5, 6}}), {1, 2, 3, 255, 4, 5, 6, 255}},
+        {"sixteen-bit rgba",
+         pngOf(2, 1, 16, 6, {{0xff, 0xff, 0, 0, 0x80, 0x00, 0xff, 0xff, 0, 0, 0, 0, 0, 0, 0, 0}}),
+         {255, 0, 128, 255, 0, 0, 0, 0}},
+        {"palette with transparency",
+         pngOf(2, 1, 8, 3, {{1, 0}}, {9, 8, 7, 200, 100, 50}, {255, 60}),
+         {200, 100, 50, 60, 9, 8, 7, 255}},
+    };
+    for (const Case& c : cases) {
+        Image image;
+        ASSERT_TRUE(image.loadFromMemory(c.png.data(), c.png.size()))
+            << c.what << ": " << image.error();
+        EXPECT_EQ(image.width(), 2) << c.what;
+        EXPECT_EQ(image.height(), 1) << c.what;
+        EXPECT_EQ(image.rgba(), c.rgba) << c.what;
+    }
 }
 
 TEST(ImageTest, JpegDecodesByContentWhateverTheExtension) {

@@ -108,8 +108,10 @@ TEST_F(TextureCacheTest, MissingAndCorruptPicturesGiveThePlaceholderLoggedOncePe
     std::vector<uint8_t> whole = readFile(content.file("whole.png"));
     whole.resize(whole.size() / 2);
     content.write("cut (half).png", whole);
-    const std::vector<std::string> bad = {"missing.png", "garbage.png", "zero bytes.png",
-                                          "cut (half).png", "no/such/folder.jpg"};
+    content.write("huge [header].png", graphics_test::pngClaiming(100000, 100000));
+    const std::vector<std::string> bad = {"missing.png",       "garbage.png",
+                                          "zero bytes.png",    "cut (half).png",
+                                          "huge [header].png", "no/such/folder.jpg"};
     LogCapture log;
     TextureCache& cache = TextureCache::shared();
     for (int round = 0; round < 3; ++round) {

@@ -15,6 +15,10 @@ class Texture;
 
 // An RGBA frame drawn by the software rasteriser. Transforms handed in map a
 // node's space to canvas pixels with the origin at the bottom left, y up.
+// Drawing is recorded and carried out when the pixels are read (pixels(),
+// toImage(), toTexture(), savePng()), a large frame on several threads; the
+// canvas keeps the textures it was handed until then. The pixels are the
+// same whatever the clip, the frame size or the number of threads.
 class Canvas {
   public:
     Canvas(int width, int height);
@@ -32,8 +36,10 @@ class Canvas {
     // to whole pixels) of the texture so that it covers (0, 0, source width,
     // source height) of the node's space, y up; flips mirror the picture
     // within that rectangle. Bilinear filtering; the tint multiplies the
-    // picture's colour and the opacity its coverage. A transform that
-    // flattens the rectangle draws nothing.
+    // picture's colour and the opacity its coverage. Upright, the pixels
+    // whose centres lie inside are covered and the edges stay crisp; turned,
+    // the edges are softened over a pixel. A transform that flattens the
+    // rectangle draws nothing.
     void drawTexture(const Texture& texture, const Rect& source, const AffineTransform& toCanvas,
                      uint8_t opacity, const Color3& tint, bool flipX = false, bool flipY = false);
     // The same, stretched over the rectangle of the node's space.
@@ -44,7 +50,8 @@ class Canvas {
     void fillRect(const Rect& rect, const AffineTransform& toCanvas, const Color4& color);
 
     // Clips later drawing to the rectangle (canvas pixels, origin bottom
-    // left), intersected with the clip already in force.
+    // left), intersected with the clip already in force; edges round to
+    // whole pixels. popClip without a pushClip does nothing.
     void pushClip(const Rect& canvasRect);
     void popClip();
 

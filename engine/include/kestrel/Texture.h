@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "kestrel/Color.h"
 #include "kestrel/Geometry.h"
 #include "kestrel/Ref.h"
 
@@ -40,22 +39,15 @@ class Texture : public Ref {
     // Straight RGBA, rows top first.
     Image toImage() const;
 
-    // The rasteriser's handle on these pixels multiplied by the tint (white:
-    // the pixels themselves; other tints: a copy, cached for the few most
-    // recent tints). Made on first use, owned by the texture.
-    void* rasterImage(const Color3& tint = Color3::white()) const;
-
     ~Texture() override;
 
   private:
-    struct Raster;
     Texture() = default;
     int width_ = 0, height_ = 0;
     std::string name_;
     bool placeholder_ = false;
     bool opaque_ = false;
     std::vector<uint32_t> pixels_;
-    mutable Raster* raster_ = nullptr;
 };
 
 }  // namespace kestrel
