@@ -286,8 +286,11 @@ void HttpClient::dispatchSharedCompletions() {
 }
 
 void HttpClient::destroyInstance() {
-    delete sharedClient;
+    // Let go first: a target released by the shutdown may send again, and
+    // that must reach a new client, not the one being taken apart.
+    HttpClient* client = sharedClient;
     sharedClient = nullptr;
+    delete client;
 }
 
 void HttpClient::send(HttpRequest* request) {

@@ -36,7 +36,10 @@ void Paths::reportFileWritten(const std::string& path) {
         fileListener()(path);
 }
 
-void Paths::setContentFolder(const std::string& folder) { content() = withSeparator(folder); }
+// An empty folder is the default one, not the root of the file system.
+void Paths::setContentFolder(const std::string& folder) {
+    content() = folder.empty() ? "./" : withSeparator(folder);
+}
 
 const std::string& Paths::contentFolder() { return content(); }
 
@@ -48,6 +51,10 @@ bool Paths::contentExists(const std::string& name) {
 }
 
 void Paths::setWritableFolder(const std::string& folder) {
+    if (folder.empty()) {
+        writable().clear();  // found again at the next use
+        return;
+    }
     writable() = withSeparator(folder);
     std::error_code ec;
     std::filesystem::create_directories(writable(), ec);

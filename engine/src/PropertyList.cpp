@@ -178,26 +178,36 @@ Value PropertyList::loadFromMemory(const void* bytes, std::size_t size, const st
     return loggedDictionary(parse(bytes, size, true), origin);
 }
 
-std::string PropertyList::toXml(const Value& root) {
-    Tree tree;
-    tree.node = toNode(root);
-    char* text = nullptr;
-    std::uint32_t length = 0;
-    plist_to_xml(tree.node, &text, &length);
-    std::string out(text ? text : "", text ? length : 0);
-    std::free(text);
-    return out;
-}
+namespace {
 
-std::string PropertyList::toBinary(const Value& root) {
+using Writer = void (*)(plist_t node, char** bytes, std::uint32_t* length);
+
+// The value as one of libplist's writers puts it.
+std::string written(const Value& root, Writer write) {
     Tree tree;
     tree.node = toNode(root);
     char* bytes = nullptr;
     std::uint32_t length = 0;
-    plist_to_bin(tree.node, &bytes, &length);
+    write(tree.node, &bytes, &length);
     std::string out(bytes ? bytes : "", bytes ? length : 0);
     std::free(bytes);
     return out;
+}
+
+}  // namespace
+
+// Through lambdas: libplist's writers return nothing in some versions and an
+// error code in others.
+std::string PropertyList::toXml(const Value& root) {
+    return written(root, [](plist_t node, char** bytes, std::uint32_t* length) {
+        plist_to_xml(node, bytes, length);
+    });
+}
+
+std::string PropertyList::toBinary(const Value& root) {
+    return written(root, [](plist_t node, char** bytes, std::uint32_t* length) {
+        plist_to_bin(node, bytes, length);
+    });
 }
 
 bool PropertyList::saveXml(const Value& root, const std::string& path) {

@@ -174,20 +174,16 @@ bool Scheduler::isUpdateScheduled(const Node* target) const {
     return it != impl_->targets.end() && it->second.update;
 }
 
-void Scheduler::pauseTarget(Ref* target) {
-    auto it = impl_->targets.find(target);
-    if (it == impl_->targets.end()) return;
-    it->second.paused = true;
-    for (Impl::Timer* t : it->second.timers) t->paused = true;
-    if (it->second.update) it->second.update->paused = true;
-}
+void Scheduler::pauseTarget(Ref* target) { setTargetPaused(target, true); }
 
-void Scheduler::resumeTarget(Ref* target) {
+void Scheduler::resumeTarget(Ref* target) { setTargetPaused(target, false); }
+
+void Scheduler::setTargetPaused(Ref* target, bool paused) {
     auto it = impl_->targets.find(target);
     if (it == impl_->targets.end()) return;
-    it->second.paused = false;
-    for (Impl::Timer* t : it->second.timers) t->paused = false;
-    if (it->second.update) it->second.update->paused = false;
+    it->second.paused = paused;
+    for (Impl::Timer* t : it->second.timers) t->paused = paused;
+    if (it->second.update) it->second.update->paused = paused;
 }
 
 bool Scheduler::isTargetPaused(const Ref* target) const {

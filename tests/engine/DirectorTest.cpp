@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 #include "kestrel/GraphicsView.h"
 #include "kestrel/Layer.h"
+#include "kestrel/MoveActions.h"
 #include "kestrel/Scene.h"
 #include "kestrel/TransitionScene.h"
 
@@ -117,6 +118,40 @@ TEST_F(DirectorTest, ATransitionRunsBothScenesAndEndsWithTheIncomingOne) {
     journal.clear();
     advanceFrames(2);
     EXPECT_EQ(journal, (J{"b:beat", "b:beat"}));
+}
+
+TEST_F(DirectorTest, AScenesTimersAndActionsCountFromItsEntry) {
+    for (bool behindTransition : {false, true}) {
+        SCOPED_TRACE(behindTransition ? "behind a transition" : "replacing");
+        runScene(Stage::create("a"));
+        advanceFrames(1);
+        // Set up the way a scene's init() does it, long before the scene runs.
+        Stage* b = Stage::create("b");
+        b->schedule(timerSelector(&Stage::beat), 1.0f);
+        Node* mover = Node::create();
+        b->addChild(mover);
+        mover->runAction(MoveTo::create(1.0f, Point(60, 0)));
+        RefPtr<Scene> keep(b);
+        advanceFrames(45);
+        EXPECT_EQ(mover->getPositionX(), 0);
+        TransitionScene* transition = behindTransition ? TransitionScene::create(3, b) : nullptr;
+        runScene(transition ? static_cast<Scene*>(transition) : b);
+        advanceFrames(1);  // enters the stage at this frame's scene change
+        ASSERT_TRUE(b->isRunning());
+        journal.clear();
+        advanceFrames(59);
+        EXPECT_TRUE(journal.empty());
+        EXPECT_LT(mover->getPositionX(), 60);
+        advanceFrames(1);
+        EXPECT_EQ(journal, (J{"b:beat"}));
+        EXPECT_EQ(mover->getPositionX(), 60);
+        if (transition) {
+            EXPECT_EQ(runningScene(), transition);
+            transition->finish();
+            advanceFrames(1);
+        }
+        EXPECT_EQ(runningScene(), b);
+    }
 }
 
 TEST_F(DirectorTest, NoTicksWhileStoppedAndNoCatchUpAfterwards) {

@@ -170,3 +170,43 @@ TEST_F(DrawingTest, ATransitionDrawsBothScenesBelowItsOwnChildren) {
     cover->setPosition(100, 100);
     EXPECT_EQ(screen(50, 50), kGreen);
 }
+
+TEST_F(DrawingTest, ARenderTextureOfASubtreeKeepsToItAndItsShownChildren) {
+    // A sibling outside the subtree, and the subtree placed inside a moved parent.
+    sprite("green.png", {100, 100});
+    Node* shelf = Node::create();
+    shelf->setPosition(20, 10);
+    scene->addChild(shelf);
+    Node* tray = Node::create();
+    tray->setPosition(30, 0);
+    shelf->addChild(tray);
+    sprite("red.png", {50, 50}, tray);
+    Sprite* hidden = sprite("blue.png", {150, 50}, tray);
+    hidden->setVisible(false);
+    Sprite* underHidden = sprite("red.png", {50, 50}, hidden);
+    (void)underHidden;
+
+    RenderTexture* rt = RenderTexture::create(256, 128);
+    rt->begin();
+    tray->visit();
+    rt->end();
+    const Canvas& drawn = *rt->getCanvas();
+    // Where the screen shows it: the parents' offsets count.
+    EXPECT_EQ(pixelAt(drawn, 51, 11), kRed);
+    EXPECT_EQ(pixelAt(drawn, 148, 58), kRed);
+    EXPECT_EQ(pixelAt(drawn, 49, 11).a, 0);
+    EXPECT_EQ(pixelAt(drawn, 120, 130).a, 0);  // the sibling's green is left out
+    EXPECT_EQ(pixelAt(drawn, 160, 60).a, 0);   // the hidden child and its own child
+    EXPECT_EQ(pixelAt(drawn, 240, 60).a, 0);
+
+    ASSERT_TRUE(rt->saveToFile("Tray.png"));
+    Image back;
+    ASSERT_TRUE(back.load(writableFolder() + "Tray.png")) << back.error();
+    ASSERT_EQ(back.width(), 256);
+    ASSERT_EQ(back.height(), 128);
+    EXPECT_TRUE(back.rgba() == drawn.toImage().rgba());
+    // Row 0 of the file is the top of the picture.
+    const std::size_t topLeftOfRed = (std::size_t(127 - 99) * 256 + 51) * 4;
+    EXPECT_EQ(back.rgba()[topLeftOfRed], 255);
+    EXPECT_EQ(back.rgba()[topLeftOfRed + 3], 255);
+}

@@ -106,23 +106,42 @@ class RefusingPort {
   public:
     RefusingPort() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        address.sin_port = 0;
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        socklen_t length = sizeof address;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length);
-        port_ = ntohs(address.sin_port);
+        address_.sin_family = AF_INET;
+        address_.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address_.sin_port = 0;
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&address_), sizeof address_);
+        socklen_t length = sizeof address_;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address_), &length);
     }
     ~RefusingPort() { ::close(fd_); }
     std::string url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
+        return "http://127.0.0.1:" + std::to_string(ntohs(address_.sin_port)) + path;
+    }
+
+  protected:
+    int fd_ = -1;
+    sockaddr_in address_{};
+};
+
+// A port on 127.0.0.1 whose accept queue is full: the handshake of a new
+// connection never completes, so only the connect time-out ends the wait.
+class FullPort : public RefusingPort {
+  public:
+    FullPort() {
+        ::listen(fd_, 0);
+        // Never accepted, these fill the queue.
+        for (int i = 0; i < 2; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+            ::connect(fd, reinterpret_cast<sockaddr*>(&address_), sizeof address_);
+            fillers_.push_back(fd);
+        }
+    }
+    ~FullPort() {
+        for (int fd : fillers_) ::close(fd);
     }
 
   private:
-    int fd_ = -1;
-    int port_ = 0;
+    std::vector<int> fillers_;
 };
 
 struct Seen {
@@ -270,6 +289,24 @@ TEST_F(HttpClientTest, CompletedMeansTheExchangeFinishedWhateverTheStatus) {
     }
 }
 
+TEST_F(HttpClientTest, AConnectionThatIsNeverTakenEndsAtTheConnectTimeOut) {
+    FullPort full;
+    HttpClient::getInstance()->setConnectTimeout(0.2);
+    const auto start = std::chrono::steady_clock::now();
+    Receiver* receiver = sendTo(full.url("/collect"));
+    settle();
+    const double waited =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(receiver->calls, 1);
+    EXPECT_FALSE(receiver->seen.completed);
+    EXPECT_EQ(receiver->seen.code, 0);
+    // "Failed to connect ... Timeout was reached", or "Connection timed out".
+    EXPECT_NE(receiver->seen.error.find("onnect"), std::string::npos) << receiver->seen.error;
+    EXPECT_GE(waited, 0.15);
+    EXPECT_LT(waited, 10.0);  // the 30 s total time-out had no say
+    receiver->release();
+}
+
 TEST_F(HttpClientTest, TheTargetLivesUntilItsCompletionHasRun) {
     LocalServer server;
     Receiver::alive = 0;
@@ -367,6 +404,49 @@ TEST_F(HttpClientTest, ShutdownDropsCompletionsThatArrivedButWereNotDispatched) 
     HttpClient::getInstance()->shutdown();
     EXPECT_EQ(HttpClient::getInstance()->arrivedCount(), 0u);
     EXPECT_EQ(Receiver::alive, 0);
+}
+
+// A target that sends once more as it goes, the way a node's clean-up might.
+class Resender : public kestrel::Ref {
+  public:
+    Resender(std::string url, int* answers) : url_(std::move(url)), answers_(answers) {}
+    ~Resender() override {
+        HttpRequest* request = HttpRequest::create();
+        request->setUrl(url_);
+        int* answers = answers_;
+        request->setResponseCallback([answers](HttpClient*, HttpResponse*) { ++*answers; });
+        HttpClient::getInstance()->send(request);
+    }
+    void onHttpRequestCompleted(HttpClient*, HttpResponse*) {}
+
+  private:
+    std::string url_;
+    int* answers_;
+};
+
+TEST_F(HttpClientTest, ATargetThatSendsAsTheClientGoesReachesANewClient) {
+    LocalServer server;
+    int answers = 0;
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyed" : "shut down");
+        auto* target = new Resender(server.url("/again"), &answers);
+        HttpRequest* request = HttpRequest::create();
+        request->setUrl(server.url("/first"));
+        request->setResponseCallback(target,
+                                     kestrel::httpSelector(&Resender::onHttpRequestCompleted));
+        HttpClient::getInstance()->send(request);
+        target->release();
+        kestrel::AutoreleasePool::drain();
+        ASSERT_TRUE(HttpClient::getInstance()->waitUntilIdle(15.0));
+        // Letting go of the undelivered request lets go of the target, which sends.
+        if (destroy)
+            HttpClient::destroyInstance();
+        else
+            HttpClient::getInstance()->shutdown();
+        kestrel::AutoreleasePool::drain();
+        settle();
+    }
+    EXPECT_EQ(answers, 2);
 }
 
 TEST_F(HttpClientTest, AReplacedTransportAnswersInsteadOfTheNetwork) {

@@ -100,6 +100,44 @@ TEST_F(NodeTest, ABoxAtScaleZeroContainsNothing) {
     EXPECT_TRUE(n->boundingBox().containsPoint(Point(388, 389)));  // edges count
 }
 
+TEST_F(NodeTest, BoxesHoldTheirEdgesAndFlatBoxesHoldNothing) {
+    const Rect box(10, 20, 30, 40);
+    const struct {
+        Point p;
+        bool inside;
+    } points[] = {{{10, 20}, true},
+                  {{40, 60}, true},
+                  {{25, 40}, true},
+                  {{9.99f, 20}, false},
+                  {{40, 60.01f}, false}};
+    for (const auto& c : points) {
+        SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
+        EXPECT_EQ(box.containsPoint(c.p), c.inside);
+    }
+    const struct {
+        Rect other;
+        bool meets;
+    } rects[] = {
+        {{40, 60, 5, 5}, true},       // corner to corner
+        {{-5, 20, 15, 1}, true},      // edge to edge
+        {{40.01f, 20, 5, 5}, false},  // just beside
+        {{20, 30, 0, 10}, false},     // no width, inside
+        {{20, 30, 10, 0}, false},     // no height, inside
+        {{0, 0, 100, 100}, true},     // around it
+    };
+    for (const auto& c : rects) {
+        SCOPED_TRACE(testing::Message() << c.other.origin.x << "," << c.other.origin.y << " "
+                                        << c.other.size.width << "x" << c.other.size.height);
+        EXPECT_EQ(box.intersectsRect(c.other), c.meets);
+        EXPECT_EQ(c.other.intersectsRect(box), c.meets);
+    }
+    // A node squashed flat in one direction only.
+    Node* n = sized(100, 50);
+    n->setPosition(200, 200);
+    n->setScaleX(0);
+    EXPECT_FALSE(n->boundingBox().containsPoint(Point(200, 200)));
+}
+
 TEST_F(NodeTest, LayersArePlacedByTheirCornerAndScaleAboutTheirAnchor) {
     Scene* scene = Scene::create();
     Layer* face = Layer::create();

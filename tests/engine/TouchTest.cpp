@@ -241,6 +241,23 @@ TEST_F(TouchTest, TheBackKeyGoesToFlaggedLayersOfTheRunningSceneOnly) {
     EXPECT_EQ(journal.size(), 1u);
 }
 
+TEST_F(TouchTest, OffTheStageALayerHearsNoBackKeyUntilItReturns) {
+    RefPtr<Listener> l(standard("layer"));
+    l->setBackKeyEnabled(true);
+    l->removeFromParent(false);
+    EXPECT_TRUE(backKeyLayers().empty());
+    EXPECT_FALSE(TouchDispatcher::shared().isStandard(l.get()));
+    backKey();
+    touchDown({1, 1});
+    touchUp({1, 1});
+    EXPECT_TRUE(journal.empty());
+    // Its flags still stand: back on the stage, it hears again.
+    scene->addChild(l.get());
+    backKey();
+    tap({1, 1});
+    EXPECT_EQ(journal, (J{"layer:back", "layer:Began0", "layer:Ended0"}));
+}
+
 TEST_F(TouchTest, NothingIsDeliveredWhileATransitionRuns) {
     Listener* old = standard("old");
     old->setBackKeyEnabled(true);

@@ -9,6 +9,7 @@
 #include "kestrel/AudioEngine.h"
 #include "kestrel/AutoreleasePool.h"
 #include "kestrel/GraphicsView.h"
+#include "kestrel/HttpClient.h"
 #include "kestrel/Image.h"
 #include "kestrel/JavaBridge.h"
 #include "kestrel/Layer.h"
@@ -43,6 +44,8 @@ void EngineFixture::SetUp() {
 // Every service forgets what an earlier test left in it.
 void EngineFixture::resetServices() {
     AudioEngine::shared().reset();
+    // Cancels what is in flight, a replaced transport included.
+    HttpClient::destroyInstance();
     HostStandIn::instance().reset();
     UserDefaults::shared().reset();
     NotificationCenter::shared().reset();

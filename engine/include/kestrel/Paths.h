@@ -6,9 +6,10 @@
 namespace kestrel {
 
 // The content folder (read-only pictures, sounds, property lists) and the
-// writable folder (user defaults, screenshots). Both always end with '/'.
+// writable folder (user defaults, screenshots). Both always end with '/'; an
+// empty folder given means the default one.
 class Paths {
-public:
+  public:
     static void setContentFolder(const std::string& folder);
     static const std::string& contentFolder();
     // Content names are used exactly as given: blanks, brackets, case and

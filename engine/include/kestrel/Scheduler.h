@@ -73,6 +73,7 @@ class Scheduler {
     Scheduler();
     ~Scheduler();
     struct Impl;
+    void setTargetPaused(Ref* target, bool paused);
     std::unique_ptr<Impl> impl_;
 };
 
