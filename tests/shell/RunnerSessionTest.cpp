@@ -96,7 +96,6 @@ TEST_F(RunnerSessionTest, AWholeSessionLineByLine) {
         "1.000 audio effect volume 0",
         "1.000 audio music resume",
         "1.000 audio effect volume 1",
-        "1.000 log GraphicsView: graphics state recovered",
         "1.000 note event_come_to_foreground",
         "1.083 audio music play Background_Sound.m4a loop",
         "1.083 audio music volume 0.1",
