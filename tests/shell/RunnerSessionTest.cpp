@@ -196,10 +196,20 @@ TEST_F(RunnerSessionTest, TheTourVisitsTheScenesThatExist) {
             [](const std::string&) {});
         EXPECT_EQ(session.run(runner::tourScript()), 0);
     }
-    EXPECT_EQ(scenes, (std::vector<std::string>{"0.000 scene enter SplashActivity",
-                                                "0.033 scene enter Main_Screen"}));
-    EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/01-splash.png"));
-    EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/02-title.png"));
+    // Every scene once, each mini-game from the chooser and back to it, and
+    // the chooser back to the title.
+    std::vector<std::string> expected = {"SplashActivity", "Main_Screen", "LevelScreen"};
+    for (const char* game :
+         {"Spa_View", "MakeUp_View", "HairSalon", "DressUp", "sewingView", "HiddenObj"}) {
+        expected.push_back(game);
+        expected.push_back("LevelScreen");
+    }
+    expected.push_back("Main_Screen");
+    for (std::string& line : scenes) line = line.substr(line.find(" scene enter ") + 13);
+    EXPECT_EQ(scenes, expected);
+    for (const char* picture : {"01-splash", "02-title", "03-chooser", "04-spa", "05-makeup",
+                                "06-hairsalon", "07-dressup", "08-sewing", "09-hiddenobjects"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/" + picture + ".png")) << picture;
 }
 
 TEST_F(RunnerSessionTest, AMissingContentFolderStopsBeforeLaunch) {
