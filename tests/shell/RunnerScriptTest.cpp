@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "EventFormat.h"
 #include "Options.h"
 #include "Script.h"
@@ -168,14 +170,19 @@ TEST(RunnerScript, AnEmptyScriptIsGood) {
 }
 
 TEST(RunnerScript, WaitsAreWholeFramesAtSixtyASecond) {
-    const runner::Script script =
-        runner::parseScript("wait 0\nwait 0.01\nwait 0.5\nwait 2\nwait 0.008\n", "s");
+    const runner::Script script = runner::parseScript(
+        "wait 0\nwait 0.01\nwait 0.5\nwait 2\nwait 0.008\nwait 1e300\n"
+        "drag 0 0 1 1 1e300\n",
+        "s");
     ASSERT_TRUE(script.ok());
     EXPECT_EQ(script.commands[0].frames(), 0u);
     EXPECT_EQ(script.commands[1].frames(), 1u);
     EXPECT_EQ(script.commands[2].frames(), 30u);
     EXPECT_EQ(script.commands[3].frames(), 120u);
     EXPECT_EQ(script.commands[4].frames(), 0u);
+    // Far more frames than a count holds: as many as it can.
+    EXPECT_EQ(script.commands[5].frames(), UINT64_MAX);
+    EXPECT_EQ(script.commands[6].frames(), UINT64_MAX);
 }
 
 TEST(RunnerOutput, TimeHasThreeDecimals) {
