@@ -193,6 +193,24 @@ TEST(RunnerOutput, TimeHasThreeDecimals) {
               "12.500 file Image_Save.png");
 }
 
+TEST(RunnerOutput, EveryEventStaysOnOneLine) {
+    using runner::EventFormat;
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"\n384.000000*POSX,537.000000*POSY", "1.000 log \\n384.000000*POSX,537.000000*POSY"},
+        {"two\r\nlines\n", "1.000 log two\\r\\nlines\\n"},
+        {"bell\a and escape\x1b and delete\x7f",
+         "1.000 log bell\\x07 and escape\\x1b and delete\\x7f"},
+        // Tabs, backslashes and text beyond ASCII are left as they are.
+        {"a\tb \\ \xC3\xA9", "1.000 log a\tb \\ \xC3\xA9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EventFormat::line(1, EventFormat::log(c.text)), c.line) << c.text;
+}
+
 TEST(RunnerOptions, ReadsEveryOption) {
     const runner::ParsedOptions parsed = runner::parseOptions(
         {"--frame",          "1536x2048",

@@ -156,6 +156,25 @@ TEST_F(RunnerSessionTest, AnHttpAnswerAlwaysArrivesInTheNextFrame) {
                     }));
 }
 
+TEST_F(RunnerSessionTest, EveryEventIsOneLineEvenWhenTheLogBreaksLines) {
+    // The chooser logs each touch end after a line break of its own.
+    const std::vector<std::string> lines =
+        play("tap 398 177\nwait 4\ntap 300 458\nwait 3\ntap 100 100\nframes 1\n", {});
+    ASSERT_FALSE(lines.empty());
+    bool seen = false;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find_first_of("\n\r"), std::string::npos) << line;
+        // "T KIND TEXT": seconds with three decimals, then a kind.
+        const std::size_t blank = line.find(' ');
+        ASSERT_NE(blank, std::string::npos) << line;
+        EXPECT_EQ(line.find('.'), blank - 4) << line;
+        EXPECT_TRUE(line.size() > blank + 1 && line[blank + 1] >= 'a' && line[blank + 1] <= 'z')
+            << line;
+        seen = seen || line.find(" log \\n100.000000*POSX,100.000000*POSY") != std::string::npos;
+    }
+    EXPECT_TRUE(seen) << testing::PrintToString(lines);
+}
+
 TEST_F(RunnerSessionTest, TouchesAreConvertedForTheFrameSize) {
     const std::vector<std::string> lines = play("tap 398 177\nframes 1\n", {"--frame", "384x512"});
     EXPECT_EQ(lines.back(), "0.017 scene enter Main_Screen");
