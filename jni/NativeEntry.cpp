@@ -24,9 +24,14 @@ void NativeEntry::init(int width, int height) {
         return;
     }
     // The host recreated its graphics context; scenes, state and schedules
-    // are all still here.
-    GraphicsView::shared().recoverGraphicsState();
+    // are all still here. The game hears of it before the director's
+    // defaults are put back.
+    GraphicsView& view = GraphicsView::shared();
+    view.invalidateStateCache();
+    view.reloadDefaultShaders();
+    view.initPrimitiveDrawing();
     NotificationCenter::shared().post("event_come_to_foreground", nullptr);
+    view.resetGraphicsDefaults();
 }
 
 void NativeEntry::render() { Director::shared().tick(); }

@@ -82,19 +82,32 @@ TEST_F(GameAppTest, ASecondNativeInitOnlyRestoresGraphicsAndTellsTheGame) {
     GameApp* app = GameApp::getInstance();
     advanceFrames(10);
     Scene* scene = runningScene();
-    std::vector<std::string> notes;
-    NotificationCenter::shared().setPostListener(
-        [&](const std::string& name, Ref*) { notes.push_back(name); });
+    // Each graphics step as it is taken, and the notice in its place among them.
+    GraphicsView& view = GraphicsView::shared();
+    const std::size_t before = view.recoverySteps().size();
+    auto stepsSoFar = [&] {
+        const std::vector<std::string>& steps = view.recoverySteps();
+        return std::vector<std::string>(steps.begin() + static_cast<std::ptrdiff_t>(before),
+                                        steps.end());
+    };
+    std::vector<std::string> order;
+    NotificationCenter::shared().setPostListener([&](const std::string& name, Ref*) {
+        order = stepsSoFar();
+        order.push_back("note " + name);
+    });
     clearHost();
-    const std::size_t recoveries = GraphicsView::shared().graphicsRecoveries();
     log().clear();
 
     nativeInit(1024, 768);
 
     EXPECT_EQ(GameApp::getInstance(), app);
     EXPECT_EQ(runningScene(), scene);
-    EXPECT_EQ(notes, std::vector<std::string>{"event_come_to_foreground"});
-    EXPECT_EQ(GraphicsView::shared().graphicsRecoveries(), recoveries + 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"invalidate state cache", "reload default shaders",
+                                               "init primitive drawing",
+                                               "note event_come_to_foreground"}));
+    EXPECT_EQ(stepsSoFar(),
+              (std::vector<std::string>{"invalidate state cache", "reload default shaders",
+                                        "init primitive drawing", "reset graphics defaults"}));
     // Nothing of the launch runs again: the surface size, the host calls and
     // the stored settings stay as they were.
     EXPECT_EQ(GraphicsView::shared().getFrameSize(), Size(768, 1024));

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "EventFormat.h"
 #include "Options.h"
 #include "Script.h"
@@ -168,14 +170,19 @@ TEST(RunnerScript, AnEmptyScriptIsGood) {
 }
 
 TEST(RunnerScript, WaitsAreWholeFramesAtSixtyASecond) {
-    const runner::Script script =
-        runner::parseScript("wait 0\nwait 0.01\nwait 0.5\nwait 2\nwait 0.008\n", "s");
+    const runner::Script script = runner::parseScript(
+        "wait 0\nwait 0.01\nwait 0.5\nwait 2\nwait 0.008\nwait 1e300\n"
+        "drag 0 0 1 1 1e300\n",
+        "s");
     ASSERT_TRUE(script.ok());
     EXPECT_EQ(script.commands[0].frames(), 0u);
     EXPECT_EQ(script.commands[1].frames(), 1u);
     EXPECT_EQ(script.commands[2].frames(), 30u);
     EXPECT_EQ(script.commands[3].frames(), 120u);
     EXPECT_EQ(script.commands[4].frames(), 0u);
+    // Far more frames than a count holds: as many as it can.
+    EXPECT_EQ(script.commands[5].frames(), UINT64_MAX);
+    EXPECT_EQ(script.commands[6].frames(), UINT64_MAX);
 }
 
 TEST(RunnerOutput, TimeHasThreeDecimals) {
@@ -184,6 +191,24 @@ TEST(RunnerOutput, TimeHasThreeDecimals) {
     EXPECT_EQ(EventFormat::line(1.0 / 60, EventFormat::sceneEnter("X")), "0.017 scene enter X");
     EXPECT_EQ(EventFormat::line(12.5, EventFormat::file("Image_Save.png")),
               "12.500 file Image_Save.png");
+}
+
+TEST(RunnerOutput, EveryEventStaysOnOneLine) {
+    using runner::EventFormat;
+    struct Case {
+        const char* text;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"\n384.000000*POSX,537.000000*POSY", "1.000 log \\n384.000000*POSX,537.000000*POSY"},
+        {"two\r\nlines\n", "1.000 log two\\r\\nlines\\n"},
+        {"bell\a and escape\x1b and delete\x7f",
+         "1.000 log bell\\x07 and escape\\x1b and delete\\x7f"},
+        // Tabs, backslashes and text beyond ASCII are left as they are.
+        {"a\tb \\ \xC3\xA9", "1.000 log a\tb \\ \xC3\xA9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(EventFormat::line(1, EventFormat::log(c.text)), c.line) << c.text;
 }
 
 TEST(RunnerOptions, ReadsEveryOption) {

@@ -96,7 +96,6 @@ TEST_F(RunnerSessionTest, AWholeSessionLineByLine) {
         "1.000 audio effect volume 0",
         "1.000 audio music resume",
         "1.000 audio effect volume 1",
-        "1.000 log GraphicsView: graphics state recovered",
         "1.000 note event_come_to_foreground",
         "1.083 audio music play Background_Sound.m4a loop",
         "1.083 audio music volume 0.1",
@@ -157,6 +156,25 @@ TEST_F(RunnerSessionTest, AnHttpAnswerAlwaysArrivesInTheNextFrame) {
                     }));
 }
 
+TEST_F(RunnerSessionTest, EveryEventIsOneLineEvenWhenTheLogBreaksLines) {
+    // The chooser logs each touch end after a line break of its own.
+    const std::vector<std::string> lines =
+        play("tap 398 177\nwait 4\ntap 300 458\nwait 3\ntap 100 100\nframes 1\n", {});
+    ASSERT_FALSE(lines.empty());
+    bool seen = false;
+    for (const std::string& line : lines) {
+        EXPECT_EQ(line.find_first_of("\n\r"), std::string::npos) << line;
+        // "T KIND TEXT": seconds with three decimals, then a kind.
+        const std::size_t blank = line.find(' ');
+        ASSERT_NE(blank, std::string::npos) << line;
+        EXPECT_EQ(line.find('.'), blank - 4) << line;
+        EXPECT_TRUE(line.size() > blank + 1 && line[blank + 1] >= 'a' && line[blank + 1] <= 'z')
+            << line;
+        seen = seen || line.find(" log \\n100.000000*POSX,100.000000*POSY") != std::string::npos;
+    }
+    EXPECT_TRUE(seen) << testing::PrintToString(lines);
+}
+
 TEST_F(RunnerSessionTest, TouchesAreConvertedForTheFrameSize) {
     const std::vector<std::string> lines = play("tap 398 177\nframes 1\n", {"--frame", "384x512"});
     EXPECT_EQ(lines.back(), "0.017 scene enter Main_Screen");
@@ -197,12 +215,20 @@ TEST_F(RunnerSessionTest, TheTourVisitsTheScenesThatExist) {
             [](const std::string&) {});
         EXPECT_EQ(session.run(runner::tourScript()), 0);
     }
-    EXPECT_EQ(scenes, (std::vector<std::string>{"0.000 scene enter SplashActivity",
-                                                "0.033 scene enter Main_Screen",
-                                                "4.417 scene enter LevelScreen"}));
-    EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/01-splash.png"));
-    EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/02-title.png"));
-    EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/03-chooser.png"));
+    // Every scene once, each mini-game from the chooser and back to it, and
+    // the chooser back to the title.
+    std::vector<std::string> expected = {"SplashActivity", "Main_Screen", "LevelScreen"};
+    for (const char* game :
+         {"Spa_View", "MakeUp_View", "HairSalon", "DressUp", "sewingView", "HiddenObj"}) {
+        expected.push_back(game);
+        expected.push_back("LevelScreen");
+    }
+    expected.push_back("Main_Screen");
+    for (std::string& line : scenes) line = line.substr(line.find(" scene enter ") + 13);
+    EXPECT_EQ(scenes, expected);
+    for (const char* picture : {"01-splash", "02-title", "03-chooser", "04-spa", "05-makeup",
+                                "06-hairsalon", "07-dressup", "08-sewing", "09-hiddenobjects"})
+        EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/" + picture + ".png")) << picture;
 }
 
 TEST_F(RunnerSessionTest, AMissingContentFolderStopsBeforeLaunch) {

@@ -10,7 +10,9 @@ namespace runner {
 // these are the rest.
 class EventFormat {
   public:
-    // "T KIND TEXT" from the time and an event's "KIND TEXT".
+    // "T KIND TEXT" from the time and an event's "KIND TEXT", always one line:
+    // line breaks and other control characters in the text are written as
+    // \n, \r and \xNN.
     static std::string line(double seconds, const std::string& event);
 
     static std::string log(const std::string& text);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 
@@ -260,7 +261,10 @@ void parseLine(LineReader& r, const std::string& body, Command* c) {
 
 uint64_t Command::frames() const {
     const double n = std::nearbyint(seconds * 60.0);
-    return n <= 0 ? 0 : static_cast<uint64_t>(n);
+    if (!(n > 0)) return 0;
+    // 2^64 and beyond do not fit; such a wait never ends anyway.
+    if (n >= 18446744073709551616.0) return UINT64_MAX;
+    return static_cast<uint64_t>(n);
 }
 
 Script parseScript(const std::string& source, const std::string& sourceName) {
