@@ -20,11 +20,13 @@ struct TextMetrics {
     std::vector<int> lineWidths;  // advance widths, before alignment
     // The first line's baseline, from the texture's top edge.
     int baseline = 0;
-    std::string fontFile;  // the file the glyphs came from; empty when none could be read
+    // The font's file, the fallback's when the font is missing or unreadable;
+    // empty when neither could be read.
+    std::string fontFile;
     bool usedFallback = false;
 
-    // Where each glyph came from. faceFiles holds fontFile first, then the
-    // fallback chain's files that gave a glyph, in chain order. glyphFaces
+    // Where each glyph came from. faceFiles holds fontFile first, then those
+    // of the fallback font and the chain that gave a glyph, in that order. glyphFaces
     // has one entry for each character laid out (line breaks and other
     // control characters are skipped), an index into faceFiles, or -1 when no
     // face has the character and fontFile's missing-glyph box stands in.
