@@ -6,6 +6,7 @@ packages=(
   g++ cmake ninja-build pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
   libpng-dev libjpeg62-turbo-dev libpixman-1-dev libfreetype-dev fonts-dejavu-core
+  fonts-wqy-microhei fonts-lohit-deva
   libplist-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
 )

@@ -18,9 +18,27 @@
 #ifndef KESTREL_FALLBACK_FONT
 #define KESTREL_FALLBACK_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
 #endif
+// Files separated by '|'.
+#ifndef KESTREL_FALLBACK_CHAIN
+#define KESTREL_FALLBACK_CHAIN                        \
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc|" \
+    "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf"
+#endif
 
 namespace kestrel {
 namespace {
+
+std::vector<std::string> splitChain(const std::string& joined) {
+    std::vector<std::string> files;
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+        std::size_t end = joined.find('|', start);
+        if (end == std::string::npos) end = joined.size();
+        if (end > start) files.push_back(joined.substr(start, end - start));
+        start = end + 1;
+    }
+    return files;
+}
 
 struct Fonts {
     FT_Library library = nullptr;
@@ -29,10 +47,16 @@ struct Fonts {
     std::map<std::string, FT_Face> faces;
     std::set<std::string> reported;
     std::string fallback = KESTREL_FALLBACK_FONT;
+    std::vector<std::string> chain = splitChain(KESTREL_FALLBACK_CHAIN);
+    // The chain's usable faces, opened when a text first needs them.
+    bool chainOpened = false;
+    std::vector<std::pair<std::string, FT_Face>> chainFaces;
 
     ~Fonts() { close(); }
 
     void close() {
+        chainOpened = false;
+        chainFaces.clear();
         for (auto& entry : faces)
             if (entry.second) FT_Done_Face(entry.second);
         faces.clear();
@@ -68,6 +92,25 @@ struct Fonts {
     }
 
     bool reportOnce(const std::string& key) { return reported.insert(key).second; }
+
+    const std::vector<std::pair<std::string, FT_Face>>& openChain() {
+        if (chainOpened) return chainFaces;
+        chainOpened = true;
+        std::string missing, key = "chain:";
+        for (const std::string& file : chain) {
+            key += file + "|";
+            std::string why;
+            if (FT_Face face = open(file, &why))
+                chainFaces.emplace_back(file, face);
+            else
+                missing += (missing.empty() ? "\"" : ", \"") + file + "\" (" + why + ")";
+        }
+        // A machine without some of these fonts still draws everything else.
+        if (!missing.empty() && reportOnce(key))
+            KLOG("Fallback fonts skipped: %s; characters only they have draw as boxes",
+                 missing.c_str());
+        return chainFaces;
+    }
 };
 
 Fonts& fonts() {
@@ -131,9 +174,36 @@ std::vector<char32_t> decodeUtf8(const std::string& text) {
 }
 
 struct Glyph {
-    int x = 0, y = 0;  // of the bitmap's top left; y from the first line's top
+    int x = 0, y = 0;  // of the bitmap's top left; y from the line's baseline
+    int line = 0;
     int width = 0, height = 0;
     std::vector<uint8_t> coverage;
+};
+
+// A face that may give glyphs to the text being drawn, with its line metrics
+// at the text's size once it is set.
+struct Source {
+    std::string file;
+    FT_Face face = nullptr;
+    FT_Int32 loadFlags = FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT;
+    enum class Size { NotSet, Set, Failed } size = Size::NotSet;
+    int ascent = 0, descent = 0, lineHeight = 0;
+    bool used = false;
+
+    bool setSize(float pixelSize) {
+        if (size == Size::NotSet) {
+            size = FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(pixelSize * 64)), 72, 72) == 0
+                       ? Size::Set
+                       : Size::Failed;
+            if (size == Size::Set) {
+                const FT_Size_Metrics& sm = face->size->metrics;
+                ascent = int(std::ceil(sm.ascender / 64.0));
+                descent = int(std::ceil(-sm.descender / 64.0));
+                lineHeight = std::max(int(std::ceil(sm.height / 64.0)), ascent + descent);
+            }
+        }
+        return size == Size::Set;
+    }
 };
 
 Texture* emptyTexture(TextMetrics* metrics) {
@@ -146,7 +216,28 @@ Texture* emptyTexture(TextMetrics* metrics) {
 
 }  // namespace
 
+int TextMetrics::missingGlyphs() const {
+    return int(std::count(glyphFaces.begin(), glyphFaces.end(), -1));
+}
+
+const std::string& TextMetrics::glyphFile(std::size_t i) const {
+    static const std::string none;
+    if (i >= glyphFaces.size() || glyphFaces[i] < 0 ||
+        std::size_t(glyphFaces[i]) >= faceFiles.size())
+        return none;
+    return faceFiles[std::size_t(glyphFaces[i])];
+}
+
 const std::string& TextRasterizer::fallbackFont() { return fonts().fallback; }
+
+const std::vector<std::string>& TextRasterizer::fallbackChain() { return fonts().chain; }
+
+void TextRasterizer::setFallbackChain(std::vector<std::string> files) {
+    Fonts& f = fonts();
+    f.chain = std::move(files);
+    f.chainOpened = false;
+    f.chainFaces.clear();
+}
 
 void TextRasterizer::setFallbackFont(const std::string& path) {
     Fonts& f = fonts();
@@ -214,54 +305,103 @@ Texture* TextRasterizer::render(const std::string& utf8, const std::string& font
 
     if (!std::isfinite(pixelSize)) pixelSize = 1;
     pixelSize = std::clamp(pixelSize, 1.0f, 1024.0f);
-    if (FT_Set_Char_Size(face, 0, FT_F26Dot6(std::lround(pixelSize * 64)), 72, 72) != 0)
-        return emptyTexture(metrics);
-    const FT_Size_Metrics& sm = face->size->metrics;
-    const int ascent = int(std::ceil(sm.ascender / 64.0));
-    const int descent = int(std::ceil(-sm.descender / 64.0));
-    const int lineHeight = std::max(int(std::ceil(sm.height / 64.0)), ascent + descent);
+    std::vector<Source> sources(1);
+    sources[0].file = file;
+    sources[0].face = face;
+    if (!sources[0].setSize(pixelSize)) return emptyTexture(metrics);
+    sources[0].used = true;
 
     const std::vector<char32_t> text = decodeUtf8(utf8);
     if (text.empty()) {
         Texture* t = emptyTexture(metrics);
         if (metrics) {
-            metrics->ascent = ascent;
-            metrics->descent = descent;
-            metrics->lineHeight = lineHeight;
+            metrics->ascent = sources[0].ascent;
+            metrics->descent = sources[0].descent;
+            metrics->lineHeight = sources[0].lineHeight;
+            metrics->faceFiles = {file};
         }
         return t;
     }
 
-    // Lay out each line from x = 0 on its own baseline, then align.
+    // The fallbacks join only when the first face lacks a character.
+    bool chained = false;
+    auto addFallbacks = [&] {
+        chained = true;
+        auto add = [&](const std::string& path, FT_Face fallbackFace) {
+            for (const Source& s : sources)
+                if (s.face == fallbackFace) return;
+            Source s;
+            s.file = path;
+            s.face = fallbackFace;
+            // Bitmap strikes of CJK fonts can be one bit deep; outlines
+            // always give coverage.
+            s.loadFlags |= FT_LOAD_NO_BITMAP;
+            sources.push_back(std::move(s));
+        };
+        std::string ignored;
+        if (FT_Face fallbackFace = f.open(f.fallback, &ignored)) add(f.fallback, fallbackFace);
+        for (const auto& entry : f.openChain()) add(entry.first, entry.second);
+    };
+    // The source for a character and its glyph there; the first face's
+    // missing glyph (index 0) when none has it.
+    auto lookUp = [&](char32_t cp, std::size_t* source, FT_UInt* index) {
+        *source = 0;
+        *index = FT_Get_Char_Index(sources[0].face, FT_ULong(cp));
+        if (*index) return true;
+        if (!chained) addFallbacks();
+        for (std::size_t k = 1; k < sources.size(); ++k) {
+            if (sources[k].size == Source::Size::Failed) continue;
+            const FT_UInt found = FT_Get_Char_Index(sources[k].face, FT_ULong(cp));
+            if (found && sources[k].setSize(pixelSize)) {
+                *source = k;
+                *index = found;
+                return true;
+            }
+        }
+        return false;
+    };
+
+    // Lay out each line from x = 0 on its own baseline; the line spacing
+    // and alignment follow once every face the text uses is known.
     std::vector<Glyph> glyphs;
     std::vector<std::pair<std::size_t, std::size_t>> lineGlyphs;  // [first, end) into glyphs
     std::vector<int> lineWidths;
-    const bool kerning = FT_HAS_KERNING(face);
+    std::vector<int> glyphSources;  // per character laid out; -1 when missing
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = start;
         while (end < text.size() && text[end] != U'\n') ++end;
-        const int baseline = ascent + int(lineWidths.size()) * lineHeight;
+        const int line = int(lineWidths.size());
         const std::size_t first = glyphs.size();
         FT_Pos pen = 0;
         FT_UInt previous = 0;
+        std::size_t previousSource = 0;
         for (std::size_t i = start; i < end; ++i) {
             const char32_t cp = text[i] == U'\t' ? U' ' : text[i];
             if (cp < 0x20 || cp == 0x7f) continue;
-            const FT_UInt index = FT_Get_Char_Index(face, FT_ULong(cp));
-            if (kerning && previous && index) {
+            std::size_t sourceIndex = 0;
+            FT_UInt index = 0;
+            const bool found = lookUp(cp, &sourceIndex, &index);
+            glyphSources.push_back(found ? int(sourceIndex) : -1);
+            Source& source = sources[sourceIndex];
+            source.used = true;
+            // Kerning pairs hold only within one face.
+            if (previousSource != sourceIndex) previous = 0;
+            if (FT_HAS_KERNING(source.face) && previous && index) {
                 FT_Vector delta;
-                if (FT_Get_Kerning(face, previous, index, FT_KERNING_DEFAULT, &delta) == 0)
+                if (FT_Get_Kerning(source.face, previous, index, FT_KERNING_DEFAULT, &delta) == 0)
                     pen += delta.x;
             }
             previous = index;
-            if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT | FT_LOAD_TARGET_LIGHT) != 0) continue;
-            FT_GlyphSlot slot = face->glyph;
+            previousSource = sourceIndex;
+            if (FT_Load_Glyph(source.face, index, source.loadFlags) != 0) continue;
+            FT_GlyphSlot slot = source.face->glyph;
             if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.width > 0 &&
                 slot->bitmap.rows > 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
                 Glyph g;
                 g.x = int(std::lround(pen / 64.0)) + slot->bitmap_left;
-                g.y = baseline - slot->bitmap_top;
+                g.y = -slot->bitmap_top;
+                g.line = line;
                 g.width = int(slot->bitmap.width);
                 g.height = int(slot->bitmap.rows);
                 g.coverage.resize(std::size_t(g.width) * g.height);
@@ -279,6 +419,18 @@ Texture* TextRasterizer::render(const std::string& utf8, const std::string& font
         lineGlyphs.emplace_back(first, glyphs.size());
         start = end + 1;
     }
+
+    // Every face's metrics are at the same pixel size, so the tallest and
+    // deepest of those used make room for all on the common baseline.
+    int ascent = 0, descent = 0, lineHeight = 0;
+    for (const Source& s : sources) {
+        if (!s.used) continue;
+        ascent = std::max(ascent, s.ascent);
+        descent = std::max(descent, s.descent);
+        lineHeight = std::max(lineHeight, s.lineHeight);
+    }
+    lineHeight = std::max(lineHeight, ascent + descent);
+    for (Glyph& g : glyphs) g.y += ascent + g.line * lineHeight;
 
     const int lineCount = int(lineWidths.size());
     const int widest = *std::max_element(lineWidths.begin(), lineWidths.end());
@@ -327,6 +479,16 @@ Texture* TextRasterizer::render(const std::string& utf8, const std::string& font
         metrics->lineCount = lineCount;
         metrics->lineWidths = lineWidths;
         metrics->baseline = ascent - minY;
+        // Only the faces that gave glyphs, renumbered in chain order.
+        std::vector<int> renumbered(sources.size(), -1);
+        for (std::size_t k = 0; k < sources.size(); ++k) {
+            if (!sources[k].used) continue;
+            renumbered[k] = int(metrics->faceFiles.size());
+            metrics->faceFiles.push_back(sources[k].file);
+        }
+        metrics->glyphFaces.reserve(glyphSources.size());
+        for (int k : glyphSources)
+            metrics->glyphFaces.push_back(k < 0 ? -1 : renumbered[std::size_t(k)]);
     }
     return Texture::createWithPixels(width, height, std::move(pixels), "text:" + fontName);
 }
