@@ -162,8 +162,8 @@ TEST_F(LabelTest, ColourTintsTheGlyphsAndOpacityFadesThem) {
 }
 
 TEST_F(LabelTest, ScriptsTheFallbackFontLacksStillGiveALabel) {
-    // Chinese, Korean, Japanese, Hindi and Arabic popup texts: the fallback
-    // font draws what it has (its missing-glyph box for the rest).
+    // Chinese, Korean, Japanese, Hindi and Arabic popup texts: what the
+    // fallback font lacks comes from the fonts behind it.
     const char* texts[] = {"哎呀！", "이런!", "おっと！", "अरे नहीं!", "!يا إلهي"};
     float y = 100;
     for (const char* text : texts) {
