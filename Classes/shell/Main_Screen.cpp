@@ -228,7 +228,9 @@ void Main_Screen::menu_Action(Ref* sender) {
             playItem_->setRotation(0);
             playItem_->runAction(
                 Sequence::create(ScaleTo::create(0.2f, 0.7f), ScaleTo::create(0.2f, 1, ScaleY)));
+            // Off for good: a touch_On left pending by a title tap stays away.
             setTouchEnabled(false);
+            unschedule(timerSelector(&Main_Screen::touch_On));
             playItem_->setEnabled(false);
 
             ParticleSystem* burst = ParticleSystem::create("Tool_Completion_Particle.plist");

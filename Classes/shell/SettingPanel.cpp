@@ -98,12 +98,19 @@ void SettingPanel::EnabledPanel(float dt) {
 }
 
 void SettingPanel::DisabledPanel() {
+    dropShareComeback();
     home_->setEnabled(false);
     sound_->setEnabled(false);
     share_->setEnabled(false);
 }
 
 void SettingPanel::enable_share_btn(float dt) { share_->setEnabled(true); }
+
+// A closed fan rests the share button under the gear, where the menu would
+// give it the gear's taps; EnabledPanel brings it back with the others.
+void SettingPanel::dropShareComeback() {
+    unschedule(timerSelector(&SettingPanel::enable_share_btn));
+}
 
 void SettingPanel::playClick() {
     AudioEngine& audio = AudioEngine::shared();
@@ -138,6 +145,7 @@ void SettingPanel::openFan() {
 
 void SettingPanel::closeFan() {
     unschedule(timerSelector(&SettingPanel::EnabledPanel));
+    dropShareComeback();
     playClick();
     open_ = 0;
     const Point rest(gear_->getPositionX(), kRestY);

@@ -58,6 +58,8 @@ class SettingPanel : public kestrel::Layer {
     void toggleSound();
     void goHome();
     void share();
+    // Cancels the share button's pending return after a share.
+    void dropShareComeback();
     // Saves the parent's picture without the overlay and the mini-game's
     // trays; false when no file was written.
     bool captureScreenshot();

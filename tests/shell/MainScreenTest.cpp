@@ -806,6 +806,28 @@ TEST_F(MainScreenTest, PlayBurstsAndFadesToTheChooser) {
     titleScene->release();
 }
 
+// The touch_On a title tap leaves pending must not bring touches back once
+// play was pressed: the title is on its way out.
+TEST_F(MainScreenTest, AfterPlayTouchesStayOffThoughATitleTapLeftATouchOnPending) {
+    enter();
+    advanceTo(3.2);
+    tap(kTitleCentre);  // touches off, back on at 5.2 s
+    ASSERT_FALSE(touchesOn());
+    advanceTo(4.5);
+    tap(kPlayAt);  // the fade starts at 5.4 s
+    EXPECT_FALSE(hasTimer(timersOf(title_), timerSelector(&Main_Screen::touch_On)));
+    advanceTo(5.3);
+    EXPECT_FALSE(touchesOn());
+    const float scale = title_->title()->getScaleX();
+    tap(kTitleCentre);
+    advanceFrames(1);
+    EXPECT_FLOAT_EQ(title_->title()->getScaleX(), scale);
+    EXPECT_EQ(title_->lastTouchPoint(), kTitleCentre);  // from the first tap
+    advanceTo(5.45);
+    EXPECT_NE(dynamic_cast<RoundFadeTransition*>(runningScene()), nullptr);
+    EXPECT_FALSE(touchesOn());
+}
+
 TEST_F(MainScreenTest, TheBackKeyOnlyStopsTheMachineAndAsksForTheActivity) {
     enter();
     advanceTo(1.0);

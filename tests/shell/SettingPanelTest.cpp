@@ -415,6 +415,46 @@ TEST_F(ShareTest, AShareWhoseFileCannotBeWrittenOpensNoSheet) {
     EXPECT_EQ(shareSheetCalls().size(), 1u);
 }
 
+// The share button rests under the gear when the fan is closed, and the
+// menu gives a tap to the first enabled button there: a share button enabled
+// again after the fan closed would take every tap meant for the gear.
+TEST_F(ShareTest, AFanClosedRightAfterAShareStillOpensAtTheGear) {
+    struct Case {
+        const char* what;
+        double closeAfter;   // seconds from the share to the gear tap that closes
+        double reopenAfter;  // seconds from that tap to the gear tap that opens
+    };
+    const Case cases[] = {
+        {"closed at once, opened when the share would have come back", 0.0, 1.1},
+        {"closed half-way, opened long after", 0.5, 3.0},
+        {"closed and opened again within the share's second", 0.1, 0.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        buildMakeUp();
+        openAndWait();
+        HostStandIn::instance().clearRecord();
+        tapButton(panel->getShareButton());
+        ASSERT_EQ(shareSheetCalls().size(), 1u);
+        advanceSeconds(c.closeAfter);
+        tap(kRest);
+        ASSERT_FALSE(panel->isOpen());
+        advanceSeconds(c.reopenAfter);
+        EXPECT_FALSE(panel->getShareButton()->isEnabled());
+
+        tap(kRest);
+        EXPECT_TRUE(panel->isOpen());
+        EXPECT_EQ(shareSheetCalls().size(), 1u);
+        for (MenuItemImage* b : fan()) EXPECT_FALSE(b->isEnabled());
+        advanceSeconds(0.9);
+        for (MenuItemImage* b : fan()) EXPECT_FALSE(b->isEnabled());
+        advanceSeconds(0.1);
+        for (MenuItemImage* b : fan()) EXPECT_TRUE(b->isEnabled());
+        EXPECT_EQ(panel->getShareButton()->getPosition(), Point(kShareX, 960));
+        advanceSeconds(1.0);
+    }
+}
+
 TEST_F(SettingPanelTest, HiddenButtonsTakeNoTapsUntilShownAgain) {
     build();
     panel->SettingHide();
