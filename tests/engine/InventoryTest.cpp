@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -355,4 +356,57 @@ TEST_F(InventoryTest, TheGraphicsStateRecoversWithoutDisturbingTheGame) {
     advanceSeconds(1);
     EXPECT_EQ(clock->ticks, 4);
     EXPECT_EQ(pixelAt(*renderFrame(), 100, 100), kRed);
+}
+
+// Lookups by tag in a crowded parent (bubbles and drops by the thousand,
+// trays sharing a tag) find the first child in child order with that tag,
+// through any mixture of adding, removing, re-ordering and re-tagging.
+TEST_F(InventoryTest, ChildByTagStaysTheFirstInChildOrderThroughAnyChange) {
+    std::mt19937 draw(20);
+    auto pick = [&](int n) { return int(draw() % unsigned(n)); };
+    const int tags[] = {Node::kNoTag, 0, 1, 2, 25000, 50000, 5000, 5001};
+    Scene* scene = Scene::create();
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    runScene(scene);
+    auto reference = [&](int tag) -> Node* {
+        for (Node* child : parent->getChildren())
+            if (child->getTag() == tag) return child;
+        return nullptr;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const int children = int(parent->getChildrenCount());
+        Node* someone = children ? parent->getChildren()[std::size_t(pick(children))] : nullptr;
+        switch (pick(children < 20 ? 1 : 5)) {
+            case 0:
+                parent->addChild(Node::create(), pick(5) - 1, tags[pick(8)]);
+                break;
+            case 1:
+                parent->removeChild(someone, pick(2) == 0);
+                break;
+            case 2:
+                parent->reorderChild(someone, pick(5) - 1);
+                break;
+            case 3:
+                someone->setTag(tags[pick(8)]);
+                break;
+            default:
+                for (int tag : tags) {
+                    ASSERT_EQ(parent->getChildByTag(tag), reference(tag))
+                        << "tag " << tag << " at step " << step;
+                }
+                ASSERT_EQ(parent->getChildByTag(12345), nullptr);
+        }
+    }
+    // A child that changes parents is found in its new one only.
+    Node* other = Node::create();
+    scene->addChild(other);
+    Node* tray = Node::create();
+    parent->addChild(tray, 0, 4321);
+    ASSERT_EQ(parent->getChildByTag(4321), tray);
+    RefPtr<Node> keep(tray);
+    parent->removeChild(tray, false);
+    other->addChild(tray, 0, 4321);
+    EXPECT_EQ(parent->getChildByTag(4321), nullptr);
+    EXPECT_EQ(other->getChildByTag(4321), tray);
 }
