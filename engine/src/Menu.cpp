@@ -63,6 +63,12 @@ void Menu::registerWithTouchDispatcher() {
 
 void Menu::unregisterWithTouchDispatcher() {
     TouchDispatcher::shared().removeTargetedDelegate(this);
+    // The finger on an item is no longer heard: its end would never come, and
+    // the menu would wait for it for good.
+    if (state_ == State::Tracking) {
+        state_ = State::Waiting;
+        selectItem(nullptr);
+    }
 }
 
 bool Menu::acceptsTouches() const {

@@ -33,12 +33,12 @@ bool MenuItemSprite::initWithNodes(Node* normal, Node* selected, Node* disabled,
     return true;
 }
 
-void MenuItemSprite::replace(Node*& slot, Node* image, int z) {
-    if (image == slot) return;
+bool MenuItemSprite::replace(Node*& slot, Node* image, int z) {
+    if (image == slot) return true;
     if (image && image->getParent()) {
         // The same node cannot be shown twice (one file used twice gives two sprites).
         KLOG("MenuItemSprite: a picture that already has a parent is not used");
-        return;
+        return false;
     }
     if (slot) removeChild(slot, true);
     slot = image;
@@ -47,6 +47,7 @@ void MenuItemSprite::replace(Node*& slot, Node* image, int z) {
         image->setAnchorPoint(Point(0, 0));
         image->setPosition(0, 0);
     }
+    return true;
 }
 
 void MenuItemSprite::setNormalImage(Node* image) {
@@ -54,7 +55,7 @@ void MenuItemSprite::setNormalImage(Node* image) {
         KLOG("MenuItemSprite: the normal picture cannot be removed");
         return;
     }
-    replace(normal_, image, 0);
+    if (!replace(normal_, image, 0)) return;
     setContentSize(image->getContentSize());
     showImages();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "kestrel/ActionManager.h"
 #include "kestrel/Log.h"
@@ -13,6 +14,18 @@
 #include "kestrel/Touch.h"
 
 namespace kestrel {
+namespace {
+// Below this many children a plain walk is as quick as any index.
+constexpr std::size_t kIndexedChildren = 32;
+}  // namespace
+
+struct Node::TagIndex {
+    struct Entry {
+        Node* first = nullptr;  // in child order
+        unsigned count = 0;
+    };
+    std::unordered_map<int, Entry> byTag;
+};
 
 Node::Node() = default;
 
@@ -33,6 +46,7 @@ Node::~Node() {
     // node still whole, so they run before the children go.
     ActionManager::shared().removeAllActionsFromTarget(this);
     Scheduler::shared().unscheduleAllForTarget(this);
+    tagIndex_.reset();
     std::vector<Node*> children;
     children.swap(children_);
     for (Node* child : children) {
@@ -66,6 +80,7 @@ void Node::addChild(Node* child, int z, int tag) {
     child->tag_ = tag;
     child->parent_ = this;
     insertChild(child, z);
+    indexAdded(child);
     if (running_) {
         child->onEnter();
         child->onEnterTransitionDidFinish();
@@ -95,6 +110,7 @@ void Node::removeChild(Node* child, bool cleanup) {
     if (child->parent_ != this) return;
     auto it = std::find(children_.begin(), children_.end(), child);
     if (it != children_.end()) children_.erase(it);
+    indexRemoved(child, child->tag_);
     child->parent_ = nullptr;
     child->release();
     onChildrenOrderChanged();
@@ -117,9 +133,61 @@ void Node::removeFromParent(bool cleanup) {
 }
 
 Node* Node::getChildByTag(int tag) const {
+    if (!tagIndex_ && children_.size() >= kIndexedChildren) {
+        tagIndex_ = std::make_unique<TagIndex>();
+        for (Node* child : children_) {
+            if (child->tag_ == kNoTag) continue;
+            TagIndex::Entry& entry = tagIndex_->byTag[child->tag_];
+            if (!entry.first) entry.first = child;
+            ++entry.count;
+        }
+    }
+    // Untagged children are many and rarely looked for: they are left out.
+    if (!tagIndex_ || tag == kNoTag) return firstChildTagged(tag);
+    auto found = tagIndex_->byTag.find(tag);
+    return found == tagIndex_->byTag.end() ? nullptr : found->second.first;
+}
+
+Node* Node::firstChildTagged(int tag) const {
     for (Node* child : children_)
         if (child->tag_ == tag) return child;
     return nullptr;
+}
+
+// The index follows the children: after one is added (or given a tag), ...
+void Node::indexAdded(Node* child) {
+    if (!tagIndex_ || child->tag_ == kNoTag) return;
+    TagIndex::Entry& entry = tagIndex_->byTag[child->tag_];
+    entry.first = ++entry.count == 1 ? child : firstChildTagged(child->tag_);
+}
+
+// ... after one is taken away (or loses its tag) ...
+void Node::indexRemoved(Node* child, int tag) {
+    if (!tagIndex_ || tag == kNoTag) return;
+    auto found = tagIndex_->byTag.find(tag);
+    if (found == tagIndex_->byTag.end()) return;
+    if (--found->second.count == 0)
+        tagIndex_->byTag.erase(found);
+    else if (found->second.first == child)
+        found->second.first = firstChildTagged(tag);
+}
+
+// ... and after one changes its place among others of its tag.
+void Node::indexMoved(Node* child) {
+    if (!tagIndex_ || child->tag_ == kNoTag) return;
+    auto found = tagIndex_->byTag.find(child->tag_);
+    if (found != tagIndex_->byTag.end() && found->second.count > 1)
+        found->second.first = firstChildTagged(child->tag_);
+}
+
+void Node::setTag(int tag) {
+    if (tag == tag_) return;
+    const int old = tag_;
+    tag_ = tag;
+    if (parent_) {
+        parent_->indexRemoved(this, old);
+        parent_->indexAdded(this);
+    }
 }
 
 void Node::reorderChild(Node* child, int z) {
@@ -127,6 +195,7 @@ void Node::reorderChild(Node* child, int z) {
     auto it = std::find(children_.begin(), children_.end(), child);
     children_.erase(it);
     insertChild(child, z);
+    indexMoved(child);
 }
 
 bool Node::isAncestorOf(const Node* node) const {

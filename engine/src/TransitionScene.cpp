@@ -80,8 +80,12 @@ Scene* TransitionScene::complete() {
 
 void TransitionScene::visit(Canvas& canvas, const AffineTransform& parentToCanvas) {
     if (!isVisible()) return;
-    if (outgoing_) outgoing_->visit(canvas, parentToCanvas);
-    if (incoming_) incoming_->visit(canvas, parentToCanvas);
+    // While it runs, the transition is what is on the screen: whatever moves
+    // or scales it (a banner rescale of the running scene) takes both scenes
+    // along.
+    const AffineTransform toCanvas = parentToCanvas * nodeToParentTransform();
+    if (outgoing_) outgoing_->visit(canvas, toCanvas);
+    if (incoming_) incoming_->visit(canvas, toCanvas);
     Scene::visit(canvas, parentToCanvas);
 }
 

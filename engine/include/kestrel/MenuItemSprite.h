@@ -36,7 +36,8 @@ class MenuItemSprite : public MenuItem {
     MenuItemSprite() = default;
 
   private:
-    void replace(Node*& slot, Node* image, int z);
+    // False when the picture is refused; the slot then stays as it was.
+    bool replace(Node*& slot, Node* image, int z);
     void showImages();
 
     Node* normal_ = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ class Node : public Ref {
     bool isAncestorOf(const Node* node) const;
     int getZOrder() const { return z_; }
     int getTag() const { return tag_; }
-    void setTag(int tag) { tag_ = tag; }
+    void setTag(int tag);
 
     // --- properties ---
     virtual void setPosition(const Point& position);
@@ -152,7 +153,12 @@ class Node : public Ref {
     virtual void onChildrenOrderChanged() {}
 
   private:
+    struct TagIndex;
     void insertChild(Node* child, int z);
+    Node* firstChildTagged(int tag) const;
+    void indexAdded(Node* child);
+    void indexRemoved(Node* child, int tag);
+    void indexMoved(Node* child);
 
     std::vector<Node*> children_;
     Node* parent_ = nullptr;
@@ -169,6 +175,10 @@ class Node : public Ref {
     bool running_ = false;
     bool positionIsCorner_ = false;
     bool ignoresAnchor_ = false;
+    // Children by tag, for parents with many children: made at the first
+    // lookup among them and kept up to date from then on, so that looking up
+    // every tag ever issued stays linear.
+    mutable std::unique_ptr<TagIndex> tagIndex_;
 };
 
 }  // namespace kestrel

@@ -7,7 +7,8 @@ namespace kestrel {
 // A scene that runs between two others. It takes the running scene as the
 // outgoing one; the incoming scene enters the stage when the transition does,
 // and both keep ticking until finish(). They are drawn below the transition's
-// own children, the outgoing one under the incoming one.
+// own children, the outgoing one under the incoming one, and they move and
+// scale with the transition.
 class TransitionScene : public Scene {
   public:
     static TransitionScene* create(float duration, Scene* incoming);
