@@ -6,11 +6,11 @@
 #include <jni.h>
 #include <stdlib.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TestJvm.h"
 #include "kestrel/Application.h"
 #include "kestrel/AudioEngine.h"
 #include "kestrel/Director.h"
@@ -359,29 +359,11 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
-    void* jvm = dlopen(KESTREL_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
-    if (!jvm) {
-        std::fprintf(stderr, "cannot load %s: %s\n", KESTREL_JVM_LIBRARY, dlerror());
-        return 1;
-    }
-    using CreateVM = jint (*)(JavaVM**, void**, void*);
-    auto create = reinterpret_cast<CreateVM>(dlsym(jvm, "JNI_CreateJavaVM"));
-    std::string classPath = std::string("-Djava.class.path=") + TEST_JAVA_CLASS_PATH;
-    std::string libraryPath = std::string("-Djava.library.path=") + TEST_JAVA_LIBRARY_PATH;
-    JavaVMOption options[] = {
-        {const_cast<char*>(classPath.c_str()), nullptr},
-        {const_cast<char*>(libraryPath.c_str()), nullptr},
-        {const_cast<char*>("-Xcheck:jni"), nullptr},
-        {const_cast<char*>("-Xrs"), nullptr},
-    };
-    JavaVMInitArgs arguments{};
-    arguments.version = JNI_VERSION_1_8;
-    arguments.nOptions = sizeof options / sizeof options[0];
-    arguments.options = options;
-    if (!create || create(&vm, reinterpret_cast<void**>(&env), &arguments) != JNI_OK) {
-        std::fprintf(stderr, "no Java VM\n");
-        return 1;
-    }
+    vm = createTestJvm(KESTREL_JVM_LIBRARY,
+                       {std::string("-Djava.class.path=") + TEST_JAVA_CLASS_PATH,
+                        std::string("-Djava.library.path=") + TEST_JAVA_LIBRARY_PATH},
+                       &env);
+    if (!vm) return 1;
     // The host activity loads the library, which hands the VM to the game.
     jclass activity = env->FindClass("com/quillmoss/velvetine/velvetine");
     if (activity)
