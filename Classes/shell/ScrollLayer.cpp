@@ -32,13 +32,7 @@ constexpr float kSideScaleY = 0.6f;
 }  // namespace
 
 ScrollLayer* ScrollLayer::create(const Array* items, const Rect& touchRect) {
-    auto* layer = new ScrollLayer();
-    if (!layer->init(items, touchRect)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createAutoreleased<ScrollLayer>(items, touchRect);
 }
 
 bool ScrollLayer::init(const Array* items, const Rect& touchRect) {
