@@ -69,6 +69,19 @@ std::string javaString(jstring text) {
     return out;
 }
 
+// The texts of a Java array of strings, none for no array; the array's local
+// reference is let go.
+std::vector<std::string> takeStrings(jobjectArray array) {
+    std::vector<std::string> out;
+    for (jsize i = 0; array && i < env->GetArrayLength(array); ++i) {
+        auto text = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+        out.push_back(javaString(text));
+        env->DeleteLocalRef(text);
+    }
+    env->DeleteLocalRef(array);
+    return out;
+}
+
 // The renderer object the host keeps.
 class Renderer {
   public:
@@ -124,13 +137,7 @@ std::vector<std::string> hostCalls() {
     jmethodID take = env->GetStaticMethodID(log, "take", "()[Ljava/lang/String;");
     auto calls = static_cast<jobjectArray>(env->CallStaticObjectMethod(log, take));
     expectNoException();
-    std::vector<std::string> out;
-    for (jsize i = 0; calls && i < env->GetArrayLength(calls); ++i) {
-        auto call = static_cast<jstring>(env->GetObjectArrayElement(calls, i));
-        out.push_back(javaString(call));
-        env->DeleteLocalRef(call);
-    }
-    env->DeleteLocalRef(calls);
+    std::vector<std::string> out = takeStrings(calls);
     env->DeleteLocalRef(log);
     return out;
 }
@@ -217,13 +224,7 @@ std::vector<std::string> nativesOf(const char* className) {
     jstring name = env->NewStringUTF(className);
     auto names = static_cast<jobjectArray>(env->CallStaticObjectMethod(check, declared, name));
     expectNoException();
-    std::vector<std::string> out;
-    for (jsize i = 0; names && i < env->GetArrayLength(names); ++i) {
-        auto method = static_cast<jstring>(env->GetObjectArrayElement(names, i));
-        out.push_back(javaString(method));
-        env->DeleteLocalRef(method);
-    }
-    env->DeleteLocalRef(names);
+    std::vector<std::string> out = takeStrings(names);
     env->DeleteLocalRef(name);
     env->DeleteLocalRef(check);
     return out;
