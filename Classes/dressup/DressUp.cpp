@@ -1,17 +1,12 @@
 #include "dressup/DressUp.h"
 
-#include "kestrel/AudioEngine.h"
-#include "kestrel/Director.h"
 #include "kestrel/Scene.h"
-#include "shell/LevelScreen.h"
-#include "shell/RoundFadeTransition.h"
-#include "shell/SettingPanel.h"
+#include "shell/MiniGameFrame.h"
 
 using namespace kestrel;
 
 namespace {
 constexpr float kBackKeyDelay = 1.5f;
-constexpr float kFadeSeconds = 1.5f;
 }  // namespace
 
 Scene* DressUp::scene() {
@@ -20,21 +15,12 @@ Scene* DressUp::scene() {
     return scene;
 }
 
-DressUp* DressUp::create() {
-    auto* layer = new DressUp();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+DressUp* DressUp::create() { return createAutoreleased<DressUp>(); }
 
 bool DressUp::init() {
     if (!Layer::init()) return false;
-    settingsOverlay_ = SettingPanel::create();
+    settingsOverlay_ = MiniGameFrame::addSettingsOverlay(this, kSettingsZ);
     if (!settingsOverlay_) return false;
-    addChild(settingsOverlay_, kSettingsZ);
     scheduleOnce(timerSelector(&DressUp::delay), kBackKeyDelay);
     setAnchorPoint(Point(0.5f, 1.0f));
     return true;
@@ -42,9 +28,4 @@ bool DressUp::init() {
 
 void DressUp::delay(float) { setBackKeyEnabled(true); }
 
-void DressUp::backKeyPressed() {
-    AudioEngine::shared().stopAllEffects();
-    setBackKeyEnabled(false);
-    Director::shared().replaceScene(
-        RoundFadeTransition::create(kFadeSeconds, LevelScreen::scene()));
-}
+void DressUp::backKeyPressed() { MiniGameFrame::backToChooser(this); }

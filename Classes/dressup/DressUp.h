@@ -29,5 +29,8 @@ class DressUp : public kestrel::Layer {
     DressUp() = default;
 
   private:
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
+
     SettingPanel* settingsOverlay_ = nullptr;
 };

@@ -1,17 +1,12 @@
 #include "hairsalon/HairSalon.h"
 
-#include "kestrel/AudioEngine.h"
-#include "kestrel/Director.h"
 #include "kestrel/Scene.h"
-#include "shell/LevelScreen.h"
-#include "shell/RoundFadeTransition.h"
-#include "shell/SettingPanel.h"
+#include "shell/MiniGameFrame.h"
 
 using namespace kestrel;
 
 namespace {
 constexpr float kBackKeyDelay = 1.3f;
-constexpr float kFadeSeconds = 1.5f;
 }  // namespace
 
 Scene* HairSalon::scene() {
@@ -20,30 +15,16 @@ Scene* HairSalon::scene() {
     return scene;
 }
 
-HairSalon* HairSalon::create() {
-    auto* layer = new HairSalon();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+HairSalon* HairSalon::create() { return createAutoreleased<HairSalon>(); }
 
 bool HairSalon::init() {
     if (!Layer::init()) return false;
-    settingsOverlay_ = SettingPanel::create();
+    settingsOverlay_ = MiniGameFrame::addSettingsOverlay(this, kSettingsZ);
     if (!settingsOverlay_) return false;
-    addChild(settingsOverlay_, kSettingsZ);
     scheduleOnce(timerSelector(&HairSalon::delay), kBackKeyDelay);
     return true;
 }
 
 void HairSalon::delay(float) { setBackKeyEnabled(true); }
 
-void HairSalon::backKeyPressed() {
-    AudioEngine::shared().stopAllEffects();
-    setBackKeyEnabled(false);
-    Director::shared().replaceScene(
-        RoundFadeTransition::create(kFadeSeconds, LevelScreen::scene()));
-}
+void HairSalon::backKeyPressed() { MiniGameFrame::backToChooser(this); }

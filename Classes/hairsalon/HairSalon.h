@@ -29,5 +29,8 @@ class HairSalon : public kestrel::Layer {
     HairSalon() = default;
 
   private:
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
+
     SettingPanel* settingsOverlay_ = nullptr;
 };

@@ -1,17 +1,12 @@
 #include "hiddenobjects/HiddenObj.h"
 
-#include "kestrel/AudioEngine.h"
-#include "kestrel/Director.h"
 #include "kestrel/Scene.h"
-#include "shell/LevelScreen.h"
-#include "shell/RoundFadeTransition.h"
-#include "shell/SettingPanel.h"
+#include "shell/MiniGameFrame.h"
 
 using namespace kestrel;
 
 namespace {
 constexpr float kBackKeyDelay = 1.3f;
-constexpr float kFadeSeconds = 1.5f;
 }  // namespace
 
 Scene* HiddenObj::scene() {
@@ -20,30 +15,16 @@ Scene* HiddenObj::scene() {
     return scene;
 }
 
-HiddenObj* HiddenObj::create() {
-    auto* layer = new HiddenObj();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+HiddenObj* HiddenObj::create() { return createAutoreleased<HiddenObj>(); }
 
 bool HiddenObj::init() {
     if (!Layer::init()) return false;
-    settingsOverlay_ = SettingPanel::create();
+    settingsOverlay_ = MiniGameFrame::addSettingsOverlay(this, kSettingsZ);
     if (!settingsOverlay_) return false;
-    addChild(settingsOverlay_, kSettingsZ);
     scheduleOnce(timerSelector(&HiddenObj::delay), kBackKeyDelay);
     return true;
 }
 
 void HiddenObj::delay(float) { setBackKeyEnabled(true); }
 
-void HiddenObj::backKeyPressed() {
-    AudioEngine::shared().stopAllEffects();
-    setBackKeyEnabled(false);
-    Director::shared().replaceScene(
-        RoundFadeTransition::create(kFadeSeconds, LevelScreen::scene()));
-}
+void HiddenObj::backKeyPressed() { MiniGameFrame::backToChooser(this); }

@@ -29,5 +29,8 @@ class HiddenObj : public kestrel::Layer {
     HiddenObj() = default;
 
   private:
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
+
     SettingPanel* settingsOverlay_ = nullptr;
 };

@@ -1,17 +1,12 @@
 #include "makeup/MakeUp_View.h"
 
-#include "kestrel/AudioEngine.h"
-#include "kestrel/Director.h"
 #include "kestrel/Scene.h"
-#include "shell/LevelScreen.h"
-#include "shell/RoundFadeTransition.h"
-#include "shell/SettingPanel.h"
+#include "shell/MiniGameFrame.h"
 
 using namespace kestrel;
 
 namespace {
 constexpr float kBackKeyDelay = 2.5f;
-constexpr float kFadeSeconds = 1.5f;
 }  // namespace
 
 Scene* MakeUp_View::scene() {
@@ -20,21 +15,12 @@ Scene* MakeUp_View::scene() {
     return scene;
 }
 
-MakeUp_View* MakeUp_View::create() {
-    auto* layer = new MakeUp_View();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+MakeUp_View* MakeUp_View::create() { return createAutoreleased<MakeUp_View>(); }
 
 bool MakeUp_View::init() {
     if (!Layer::init()) return false;
-    settingsOverlay_ = SettingPanel::create();
+    settingsOverlay_ = MiniGameFrame::addSettingsOverlay(this, kSettingsZ);
     if (!settingsOverlay_) return false;
-    addChild(settingsOverlay_, kSettingsZ);
     scheduleOnce(timerSelector(&MakeUp_View::move_hair), kBackKeyDelay);
     setAnchorPoint(Point(0.5f, 1.0f));
     return true;
@@ -42,9 +28,4 @@ bool MakeUp_View::init() {
 
 void MakeUp_View::move_hair(float) { setBackKeyEnabled(true); }
 
-void MakeUp_View::backKeyPressed() {
-    AudioEngine::shared().stopAllEffects();
-    setBackKeyEnabled(false);
-    Director::shared().replaceScene(
-        RoundFadeTransition::create(kFadeSeconds, LevelScreen::scene()));
-}
+void MakeUp_View::backKeyPressed() { MiniGameFrame::backToChooser(this); }

@@ -29,5 +29,8 @@ class MakeUp_View : public kestrel::Layer {
     MakeUp_View() = default;
 
   private:
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
+
     SettingPanel* settingsOverlay_ = nullptr;
 };

@@ -1,18 +1,13 @@
 #include "sewing/sewingView.h"
 
-#include "kestrel/AudioEngine.h"
-#include "kestrel/Director.h"
 #include "kestrel/Scene.h"
 #include "shell/GameState.h"
-#include "shell/LevelScreen.h"
-#include "shell/RoundFadeTransition.h"
-#include "shell/SettingPanel.h"
+#include "shell/MiniGameFrame.h"
 
 using namespace kestrel;
 
 namespace {
 constexpr float kBackKeyDelay = 1.3f;
-constexpr float kFadeSeconds = 1.5f;
 }  // namespace
 
 Scene* sewingView::scene() {
@@ -21,15 +16,7 @@ Scene* sewingView::scene() {
     return scene;
 }
 
-sewingView* sewingView::create() {
-    auto* layer = new sewingView();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+sewingView* sewingView::create() { return createAutoreleased<sewingView>(); }
 
 // The overlay goes with the scene; a newer sewing scene may hold the global
 // by now, so only our own is let go.
@@ -39,10 +26,9 @@ sewingView::~sewingView() {
 
 bool sewingView::init() {
     if (!Layer::init()) return false;
-    settingsOverlay_ = SettingPanel::create();
+    settingsOverlay_ = MiniGameFrame::addSettingsOverlay(this, kSettingsZ);
     if (!settingsOverlay_) return false;
     setting_pane = settingsOverlay_;
-    addChild(settingsOverlay_, kSettingsZ);
     scheduleOnce(timerSelector(&sewingView::start_key), kBackKeyDelay);
     setAnchorPoint(Point(0.5f, 1.0f));
     return true;
@@ -51,9 +37,6 @@ bool sewingView::init() {
 void sewingView::start_key(float) { setBackKeyEnabled(true); }
 
 void sewingView::backKeyPressed() {
-    AudioEngine::shared().stopAllEffects();
     unscheduleAllSelectors();
-    setBackKeyEnabled(false);
-    Director::shared().replaceScene(
-        RoundFadeTransition::create(kFadeSeconds, LevelScreen::scene()));
+    MiniGameFrame::backToChooser(this);
 }

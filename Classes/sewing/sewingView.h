@@ -30,5 +30,8 @@ class sewingView : public kestrel::Layer {
     sewingView() = default;
 
   private:
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
+
     SettingPanel* settingsOverlay_ = nullptr;
 };

@@ -50,15 +50,7 @@ Scene* LevelScreen::scene() {
     return scene;
 }
 
-LevelScreen* LevelScreen::create() {
-    auto* layer = new LevelScreen();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+LevelScreen* LevelScreen::create() { return createAutoreleased<LevelScreen>(); }
 
 bool LevelScreen::init() {
     if (!Layer::init()) return false;
@@ -215,20 +207,16 @@ void LevelScreen::backKeyPressed() {
         RoundFadeTransition::create(kFadeSeconds, Main_Screen::scene()));
 }
 
-Point LevelScreen::layerPoint(const Touch& touch) const {
-    return convertToNodeSpace(Director::shared().convertToGL(touch.getLocationInView()));
-}
-
 void LevelScreen::touchesBegan(const TouchSet& touches) {
-    if (!touches.empty()) touchPoint_ = layerPoint(*touches.front());
+    if (!touches.empty()) touchPoint_ = convertTouchToNodeSpace(*touches.front());
 }
 
 void LevelScreen::touchesMoved(const TouchSet& touches) {
-    if (!touches.empty()) touchPoint_ = layerPoint(*touches.front());
+    if (!touches.empty()) touchPoint_ = convertTouchToNodeSpace(*touches.front());
 }
 
 void LevelScreen::touchesEnded(const TouchSet& touches) {
     if (touches.empty()) return;
-    touchPoint_ = layerPoint(*touches.front());
+    touchPoint_ = convertTouchToNodeSpace(*touches.front());
     KLOG("\n%1f*POSX,%1f*POSY", touchPoint_.x, touchPoint_.y);
 }

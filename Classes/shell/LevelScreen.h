@@ -56,9 +56,11 @@ class LevelScreen : public kestrel::Layer {
     LevelScreen() = default;
 
   private:
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
+
     // The scene that opens the mini-game of a page, or nothing outside 1 to 6.
     static kestrel::Scene* sceneForPhase(int phase);
-    kestrel::Point layerPoint(const kestrel::Touch& touch) const;
 
     kestrel::Sprite* background_ = nullptr;
     kestrel::Sprite* ring_ = nullptr;

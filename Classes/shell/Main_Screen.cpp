@@ -186,13 +186,9 @@ void Main_Screen::play_Action(float) {
     Director::shared().replaceScene(RoundFadeTransition::create(1.5f, LevelScreen::scene()));
 }
 
-Point Main_Screen::layerPoint(const Touch& touch) const {
-    return convertToNodeSpace(Director::shared().convertToGL(touch.getLocationInView()));
-}
-
 void Main_Screen::touchesBegan(const TouchSet& touches) {
     if (touches.empty()) return;
-    location_ = layerPoint(*touches.front());
+    location_ = convertTouchToNodeSpace(*touches.front());
     if (!title_->boundingBox().containsPoint(location_)) return;
 
     title_->stopAllActions();
@@ -207,12 +203,12 @@ void Main_Screen::touchesBegan(const TouchSet& touches) {
 }
 
 void Main_Screen::touchesMoved(const TouchSet& touches) {
-    if (!touches.empty()) location_ = layerPoint(*touches.front());
+    if (!touches.empty()) location_ = convertTouchToNodeSpace(*touches.front());
 }
 
 void Main_Screen::touchesEnded(const TouchSet& touches) {
     if (touches.empty()) return;
-    location_ = layerPoint(*touches.front());
+    location_ = convertTouchToNodeSpace(*touches.front());
     KLOG("ccp(POSX*%2.0f,POSY*%2.0f)", location_.x, location_.y);
 }
 

@@ -65,8 +65,6 @@ class Main_Screen : public kestrel::Layer {
     template <class T, class... Args>
     friend T* kestrel::createAutoreleased(Args&&... args);
 
-    // A touch's point in this layer's space.
-    kestrel::Point layerPoint(const kestrel::Touch& touch) const;
     kestrel::Sprite* addSprite(const char* file, kestrel::Point at, float scale, int z = 0);
 
     kestrel::Sprite* background_ = nullptr;

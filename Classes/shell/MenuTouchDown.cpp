@@ -14,13 +14,7 @@ constexpr float kTapTolerance = 10;
 }  // namespace
 
 MenuTouchDown* MenuTouchDown::createWithItems(const std::vector<MenuItem*>& items) {
-    auto* menu = new MenuTouchDown();
-    if (!menu->initWithItems(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return autoreleasedWithItems(new MenuTouchDown(), items);
 }
 
 bool MenuTouchDown::insideBand(float y) {
@@ -36,27 +30,16 @@ bool MenuTouchDown::touchBegan(Touch* touch) {
 
 void MenuTouchDown::touchMoved(Touch* touch) {
     if (state_ != State::Tracking) return;
-    MenuItem* item = itemForTouch(touch);
-    if (item == selectedItem_.get()) return;
-    RefPtr<MenuItem> old = selectedItem_;
-    selectedItem_ = item;
-    if (old) old->unselected();
-    if (item && insideBand(touch->getLocation().y)) item->selected();
+    // Outside the band the thumbnail under the finger is taken but not shown.
+    selectItem(itemForTouch(touch), insideBand(touch->getLocation().y));
 }
 
 void MenuTouchDown::touchEnded(Touch* touch) {
-    if (state_ != State::Tracking) return;
-    // Back to waiting before the callback, which may do anything at all.
-    state_ = State::Waiting;
-    RefPtr<MenuItem> item = selectedItem_;
-    selectedItem_ = RefPtr<MenuItem>();
+    RefPtr<MenuItem> item = endTracking();
     if (!item) return;
-    item->unselected();
     const Point location = touch->getLocation();
     const Point d = location - touchDown_;
     const bool stayed = std::fabs(d.x) <= kTapTolerance && std::fabs(d.y) <= kTapTolerance;
     const bool onScreen = location.y > 0 && location.y < Director::shared().getWinSize().height;
     if (stayed && onScreen && item->getParent() == this) item->activate();
 }
-
-void MenuTouchDown::touchCancelled(Touch* touch) { Menu::touchCancelled(touch); }

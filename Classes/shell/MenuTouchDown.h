@@ -22,7 +22,6 @@ class MenuTouchDown : public kestrel::Menu {
     bool touchBegan(kestrel::Touch* touch) override;
     void touchMoved(kestrel::Touch* touch) override;
     void touchEnded(kestrel::Touch* touch) override;
-    void touchCancelled(kestrel::Touch* touch) override;
 
     kestrel::Point getTouchDownPoint() const { return touchDown_; }
 

@@ -13,15 +13,7 @@ constexpr int kToolCompletionZ = 10000;
 constexpr float kConclusionDelay = 1.0f;
 }  // namespace
 
-ParticleSetup* ParticleSetup::create() {
-    auto* layer = new ParticleSetup();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+ParticleSetup* ParticleSetup::create() { return createAutoreleased<ParticleSetup>(); }
 
 bool ParticleSetup::init() {
     if (!Layer::init()) return false;

@@ -31,6 +31,9 @@ class ParticleSetup : public kestrel::Layer {
     ParticleSetup() = default;
 
   private:
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
+
     void recordTouch(const kestrel::TouchSet& touches);
 
     bool phaseComplete_ = false;

@@ -14,13 +14,7 @@ RoundFadeTransition* RoundFadeTransition::create(float duration, Scene* scene) {
 
 RoundFadeTransition* RoundFadeTransition::create(float duration, Scene* scene,
                                                  const Color3& colour) {
-    RoundFadeTransition* transition = new RoundFadeTransition();
-    if (!transition->init(duration, scene, colour)) {
-        delete transition;
-        return nullptr;
-    }
-    transition->autorelease();
-    return transition;
+    return createAutoreleased<RoundFadeTransition>(duration, scene, colour);
 }
 
 bool RoundFadeTransition::init(float duration, Scene* scene, const Color3& colour) {

@@ -38,6 +38,9 @@ class RoundFadeTransition : public kestrel::TransitionScene {
     RoundFadeTransition() = default;
 
   private:
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
+
     void swapScenes();
     void endFade();
 

@@ -32,13 +32,7 @@ constexpr float kSideScaleY = 0.6f;
 }  // namespace
 
 ScrollLayer* ScrollLayer::create(const Array* items, const Rect& touchRect) {
-    auto* layer = new ScrollLayer();
-    if (!layer->init(items, touchRect)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createAutoreleased<ScrollLayer>(items, touchRect);
 }
 
 bool ScrollLayer::init(const Array* items, const Rect& touchRect) {
@@ -50,19 +44,12 @@ bool ScrollLayer::init(const Array* items, const Rect& touchRect) {
     touchRect_ = touchRect;
 
     Array* menuItems = Array::create();
-    if (items)
-        for (Ref* object : *items) {
-            auto* item = dynamic_cast<MenuItem*>(object);
-            if (!item) {
-                KLOG("ScrollLayer: an object of the array is not a menu item; skipped");
-                continue;
-            }
-            item->setPosition(static_cast<float>(halfPage_ * static_cast<int>(items_.size())),
-                              kItemY);
-            item->setAnchorPoint(Point(0.5f, 0.5f));
-            items_.emplace_back(item);
-            menuItems->addObject(item);
-        }
+    for (MenuItem* item : Menu::itemsOf(items, "ScrollLayer")) {
+        item->setPosition(static_cast<float>(halfPage_ * static_cast<int>(items_.size())), kItemY);
+        item->setAnchorPoint(Point(0.5f, 0.5f));
+        items_.emplace_back(item);
+        menuItems->addObject(item);
+    }
     menu_ = ZULScrollingMenuNew::createWithArray(menuItems);
     if (!menu_) return false;
     addChild(menu_);

@@ -63,6 +63,9 @@ class ScrollLayer : public kestrel::Layer {
     void unregisterWithTouchDispatcher() override {}
 
   private:
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
+
     using Layer::init;
     kestrel::Point touchInParent(const kestrel::Touch& touch) const;
     float restX(int page) const;

@@ -49,15 +49,7 @@ std::vector<int> tagsHiddenFromTheScreenshot() {
 }
 }  // namespace
 
-SettingPanel* SettingPanel::create() {
-    auto* panel = new SettingPanel();
-    if (!panel->init()) {
-        delete panel;
-        return nullptr;
-    }
-    panel->autorelease();
-    return panel;
-}
+SettingPanel* SettingPanel::create() { return createAutoreleased<SettingPanel>(); }
 
 bool SettingPanel::init() {
     if (!Layer::init()) return false;

@@ -52,6 +52,9 @@ class SettingPanel : public kestrel::Layer {
     SettingPanel() = default;
 
   private:
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
+
     void playClick();
     void openFan();
     void closeFan();

@@ -5,13 +5,7 @@
 using kestrel::AudioEngine;
 
 SoundAction* SoundAction::create(const std::string& file, float duration) {
-    auto* action = new SoundAction();
-    if (!action->init(file, duration)) {
-        delete action;
-        return nullptr;
-    }
-    action->autorelease();
-    return action;
+    return kestrel::createAutoreleased<SoundAction>(file, duration);
 }
 
 SoundAction::~SoundAction() = default;

@@ -33,6 +33,9 @@ class SoundAction : public kestrel::ActionInterval {
     SoundAction() = default;
 
   private:
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
+
     std::string fileName_;
     unsigned effectId_ = 0;
 };

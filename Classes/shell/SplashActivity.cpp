@@ -41,21 +41,17 @@ bool SplashActivity::init() {
     return true;
 }
 
-Point SplashActivity::layerPoint(const Touch& touch) const {
-    return convertToNodeSpace(Director::shared().convertToGL(touch.getLocationInView()));
-}
-
 void SplashActivity::touchesBegan(const TouchSet& touches) {
-    if (!touches.empty()) location_ = layerPoint(*touches.front());
+    if (!touches.empty()) location_ = convertTouchToNodeSpace(*touches.front());
 }
 
 void SplashActivity::touchesMoved(const TouchSet& touches) {
-    if (!touches.empty()) location_ = layerPoint(*touches.front());
+    if (!touches.empty()) location_ = convertTouchToNodeSpace(*touches.front());
 }
 
 void SplashActivity::touchesEnded(const TouchSet& touches) {
     if (touches.empty()) return;
-    location_ = layerPoint(*touches.front());
+    location_ = convertTouchToNodeSpace(*touches.front());
     if (play_ && play_->boundingBox().containsPoint(location_)) {
         AudioEngine& audio = AudioEngine::shared();
         audio.playMusic("Background_Sound.m4a", true);

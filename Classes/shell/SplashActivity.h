@@ -25,9 +25,6 @@ class SplashActivity : public kestrel::Layer {
     const kestrel::Point& lastTouchPoint() const { return location_; }
 
   private:
-    // A touch's point in this layer's space.
-    kestrel::Point layerPoint(const kestrel::Touch& touch) const;
-
     kestrel::Size winSize_;
     kestrel::Sprite* splash_ = nullptr;
     kestrel::Sprite* play_ = nullptr;

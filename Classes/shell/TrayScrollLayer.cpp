@@ -18,13 +18,7 @@ constexpr int kTouchPriority = 0;
 
 TrayScrollLayer* TrayScrollLayer::create(const std::vector<Node*>& pages, int margin,
                                          const Rect& touchRect) {
-    auto* layer = new TrayScrollLayer();
-    if (!layer->init(pages, margin, touchRect)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createAutoreleased<TrayScrollLayer>(pages, margin, touchRect);
 }
 
 TrayScrollLayer* TrayScrollLayer::create(const Array* pages, int margin, const Rect& touchRect) {

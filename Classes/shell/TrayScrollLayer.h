@@ -54,6 +54,9 @@ class TrayScrollLayer : public kestrel::Layer {
     void unregisterWithTouchDispatcher() override {}
 
   private:
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
+
     using Layer::init;
     kestrel::Point touchInParent(const kestrel::Touch& touch) const;
     // Every page move goes through here, so the newest move alone decides

@@ -1,10 +1,6 @@
 #include "shell/ZULScrollingMenuNew.h"
 
-#include <vector>
-
-#include "kestrel/Array.h"
 #include "kestrel/Director.h"
-#include "kestrel/Log.h"
 #include "kestrel/MenuItem.h"
 #include "kestrel/Touch.h"
 
@@ -16,21 +12,7 @@ constexpr float kTapTolerance = 15;
 }  // namespace
 
 ZULScrollingMenuNew* ZULScrollingMenuNew::createWithArray(const Array* items) {
-    std::vector<MenuItem*> list;
-    if (items)
-        for (Ref* object : *items) {
-            if (auto* item = dynamic_cast<MenuItem*>(object))
-                list.push_back(item);
-            else
-                KLOG("ZULScrollingMenuNew: an object of the array is not a menu item; skipped");
-        }
-    auto* menu = new ZULScrollingMenuNew();
-    if (!menu->initWithItems(list)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return autoreleasedWithItems(new ZULScrollingMenuNew(), itemsOf(items, "ZULScrollingMenuNew"));
 }
 
 bool ZULScrollingMenuNew::insideActivationRect(const Point& point, const Size& window) {
@@ -64,14 +46,6 @@ bool ZULScrollingMenuNew::isNearTap() const {
 void ZULScrollingMenuNew::touchEnded(Touch* touch) {
     windowSize_ = Director::shared().getWinSize();
     endPoint_ = touch->getLocation();
-    if (state_ != State::Tracking) return;
-    // Back to waiting before the callback, which may change the scene.
-    state_ = State::Waiting;
-    RefPtr<MenuItem> item = selectedItem_;
-    selectedItem_ = RefPtr<MenuItem>();
-    if (!item) return;
-    item->unselected();
-    if (isNearTap() && item->getParent() == this) item->activate();
+    RefPtr<MenuItem> item = endTracking();
+    if (item && isNearTap() && item->getParent() == this) item->activate();
 }
-
-void ZULScrollingMenuNew::touchCancelled(Touch* touch) { Menu::touchCancelled(touch); }

@@ -19,7 +19,6 @@ class ZULScrollingMenuNew : public kestrel::Menu {
     bool touchBegan(kestrel::Touch* touch) override;
     void touchMoved(kestrel::Touch* touch) override;
     void touchEnded(kestrel::Touch* touch) override;
-    void touchCancelled(kestrel::Touch* touch) override;
 
     // Where a finger that moved may be lifted and still tap: strictly inside
     // x 175/1024 to 844/1024 of the window width and y 186/768 to 627/768 of

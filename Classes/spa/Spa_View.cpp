@@ -1,17 +1,12 @@
 #include "spa/Spa_View.h"
 
-#include "kestrel/AudioEngine.h"
-#include "kestrel/Director.h"
 #include "kestrel/Scene.h"
-#include "shell/LevelScreen.h"
-#include "shell/RoundFadeTransition.h"
-#include "shell/SettingPanel.h"
+#include "shell/MiniGameFrame.h"
 
 using namespace kestrel;
 
 namespace {
 constexpr float kBackKeyDelay = 1.3f;
-constexpr float kFadeSeconds = 1.5f;
 }  // namespace
 
 Scene* Spa_View::scene() {
@@ -20,21 +15,12 @@ Scene* Spa_View::scene() {
     return scene;
 }
 
-Spa_View* Spa_View::create() {
-    auto* layer = new Spa_View();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+Spa_View* Spa_View::create() { return createAutoreleased<Spa_View>(); }
 
 bool Spa_View::init() {
     if (!Layer::init()) return false;
-    settingsOverlay_ = SettingPanel::create();
+    settingsOverlay_ = MiniGameFrame::addSettingsOverlay(this, kSettingsZ);
     if (!settingsOverlay_) return false;
-    addChild(settingsOverlay_, kSettingsZ);
     scheduleOnce(timerSelector(&Spa_View::start_sound), kBackKeyDelay);
     setAnchorPoint(Point(0.5f, 1.0f));
     return true;
@@ -42,9 +28,4 @@ bool Spa_View::init() {
 
 void Spa_View::start_sound(float) { setBackKeyEnabled(true); }
 
-void Spa_View::backKeyPressed() {
-    AudioEngine::shared().stopAllEffects();
-    setBackKeyEnabled(false);
-    Director::shared().replaceScene(
-        RoundFadeTransition::create(kFadeSeconds, LevelScreen::scene()));
-}
+void Spa_View::backKeyPressed() { MiniGameFrame::backToChooser(this); }

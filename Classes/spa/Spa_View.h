@@ -29,5 +29,8 @@ class Spa_View : public kestrel::Layer {
     Spa_View() = default;
 
   private:
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
+
     SettingPanel* settingsOverlay_ = nullptr;
 };

@@ -21,25 +21,21 @@ Menu* Menu::create() { return createWithItems({}); }
 Menu* Menu::createWithItem(MenuItem* item) { return createWithItems({item}); }
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
-    auto* menu = new Menu();
-    if (!menu->initWithItems(items)) {
-        delete menu;
-        return nullptr;
-    }
-    menu->autorelease();
-    return menu;
+    return autoreleasedWithItems(new Menu(), items);
 }
 
-Menu* Menu::createWithArray(const Array* items) {
+Menu* Menu::createWithArray(const Array* items) { return createWithItems(itemsOf(items, "Menu")); }
+
+std::vector<MenuItem*> Menu::itemsOf(const Array* items, const char* owner) {
     std::vector<MenuItem*> list;
     if (items)
         for (Ref* object : *items) {
             if (auto* item = dynamic_cast<MenuItem*>(object))
                 list.push_back(item);
             else
-                KLOG("Menu: an object of the array is not a menu item; skipped");
+                KLOG("%s: an object of the array is not a menu item; skipped", owner);
         }
-    return createWithItems(list);
+    return list;
 }
 
 bool Menu::init() { return initWithItems({}); }
@@ -85,12 +81,21 @@ MenuItem* Menu::itemForTouch(Touch* touch) const {
     return nullptr;
 }
 
-void Menu::selectItem(MenuItem* item) {
+void Menu::selectItem(MenuItem* item, bool shown) {
     if (item == selectedItem_.get()) return;
     RefPtr<MenuItem> old = selectedItem_;
     selectedItem_ = item;
     if (old) old->unselected();
-    if (item) item->selected();
+    if (item && shown) item->selected();
+}
+
+RefPtr<MenuItem> Menu::endTracking() {
+    if (state_ != State::Tracking) return RefPtr<MenuItem>();
+    state_ = State::Waiting;
+    RefPtr<MenuItem> item = selectedItem_;
+    selectedItem_ = RefPtr<MenuItem>();
+    if (item) item->unselected();
+    return item;
 }
 
 bool Menu::touchBegan(Touch* touch) {
@@ -108,27 +113,14 @@ void Menu::touchMoved(Touch* touch) {
 }
 
 void Menu::touchEnded(Touch*) {
-    if (state_ != State::Tracking) return;
-    // Back to waiting before the callback, which may do anything at all.
-    state_ = State::Waiting;
-    RefPtr<MenuItem> item = selectedItem_;
-    selectedItem_ = RefPtr<MenuItem>();
-    if (!item) return;
-    item->unselected();
-    if (item->getParent() == this) item->activate();
+    RefPtr<MenuItem> item = endTracking();
+    if (item && item->getParent() == this) item->activate();
 }
 
-void Menu::touchCancelled(Touch*) {
-    if (state_ != State::Tracking) return;
-    state_ = State::Waiting;
-    selectItem(nullptr);
-}
+void Menu::touchCancelled(Touch*) { endTracking(); }
 
 void Menu::onExit() {
-    if (state_ == State::Tracking) {
-        state_ = State::Waiting;
-        selectItem(nullptr);
-    }
+    endTracking();
     Layer::onExit();
 }
 

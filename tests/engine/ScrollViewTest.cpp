@@ -168,16 +168,10 @@ TEST_F(ScrollViewTest, DraggingFollowsTheFingerWithinTheLimits) {
 }
 
 TEST_F(ScrollViewTest, ItClaimsAtPriorityZeroWithoutSwallowingAndTheFlagIsIdempotent) {
-    auto registrationsOfView = [this] {
-        std::vector<TouchDispatcher::Registration> found;
-        for (const auto& r : touchRegistrations())
-            if (r.delegate == view) found.push_back(r);
-        return found;
-    };
-    ASSERT_EQ(registrationsOfView().size(), 1u);
-    EXPECT_TRUE(registrationsOfView()[0].targeted);
-    EXPECT_EQ(registrationsOfView()[0].priority, 0);
-    EXPECT_FALSE(registrationsOfView()[0].swallows);
+    ASSERT_EQ(registrationsOf(view).size(), 1u);
+    EXPECT_TRUE(registrationsOf(view)[0].targeted);
+    EXPECT_EQ(registrationsOf(view)[0].priority, 0);
+    EXPECT_FALSE(registrationsOf(view)[0].swallows);
 
     // The scene's standard layer still hears the touch.
     drag({{250, 300}, {250, 200}});
@@ -185,14 +179,14 @@ TEST_F(ScrollViewTest, ItClaimsAtPriorityZeroWithoutSwallowingAndTheFlagIsIdempo
     EXPECT_EQ(offsetY(), -100);
 
     view->setTouchEnabled(true);
-    EXPECT_EQ(registrationsOfView().size(), 1u);
+    EXPECT_EQ(registrationsOf(view).size(), 1u);
     view->setTouchEnabled(false);
     view->setTouchEnabled(false);
-    EXPECT_TRUE(registrationsOfView().empty());
+    EXPECT_TRUE(registrationsOf(view).empty());
     drag({{250, 300}, {250, 200}});
     EXPECT_EQ(offsetY(), -100);
     view->setTouchEnabled(true);
-    EXPECT_EQ(registrationsOfView().size(), 1u);
+    EXPECT_EQ(registrationsOf(view).size(), 1u);
     drag({{250, 300}, {250, 200}});
     EXPECT_EQ(offsetY(), -200);
 

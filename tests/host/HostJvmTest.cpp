@@ -6,11 +6,11 @@
 #include <jni.h>
 #include <stdlib.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "TestJvm.h"
 #include "kestrel/Application.h"
 #include "kestrel/AudioEngine.h"
 #include "kestrel/Director.h"
@@ -69,6 +69,19 @@ std::string javaString(jstring text) {
     return out;
 }
 
+// The texts of a Java array of strings, none for no array; the array's local
+// reference is let go.
+std::vector<std::string> takeStrings(jobjectArray array) {
+    std::vector<std::string> out;
+    for (jsize i = 0; array && i < env->GetArrayLength(array); ++i) {
+        auto text = static_cast<jstring>(env->GetObjectArrayElement(array, i));
+        out.push_back(javaString(text));
+        env->DeleteLocalRef(text);
+    }
+    env->DeleteLocalRef(array);
+    return out;
+}
+
 // The renderer object the host keeps.
 class Renderer {
   public:
@@ -124,13 +137,7 @@ std::vector<std::string> hostCalls() {
     jmethodID take = env->GetStaticMethodID(log, "take", "()[Ljava/lang/String;");
     auto calls = static_cast<jobjectArray>(env->CallStaticObjectMethod(log, take));
     expectNoException();
-    std::vector<std::string> out;
-    for (jsize i = 0; calls && i < env->GetArrayLength(calls); ++i) {
-        auto call = static_cast<jstring>(env->GetObjectArrayElement(calls, i));
-        out.push_back(javaString(call));
-        env->DeleteLocalRef(call);
-    }
-    env->DeleteLocalRef(calls);
+    std::vector<std::string> out = takeStrings(calls);
     env->DeleteLocalRef(log);
     return out;
 }
@@ -217,13 +224,7 @@ std::vector<std::string> nativesOf(const char* className) {
     jstring name = env->NewStringUTF(className);
     auto names = static_cast<jobjectArray>(env->CallStaticObjectMethod(check, declared, name));
     expectNoException();
-    std::vector<std::string> out;
-    for (jsize i = 0; names && i < env->GetArrayLength(names); ++i) {
-        auto method = static_cast<jstring>(env->GetObjectArrayElement(names, i));
-        out.push_back(javaString(method));
-        env->DeleteLocalRef(method);
-    }
-    env->DeleteLocalRef(names);
+    std::vector<std::string> out = takeStrings(names);
     env->DeleteLocalRef(name);
     env->DeleteLocalRef(check);
     return out;
@@ -359,29 +360,11 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
-    void* jvm = dlopen(KESTREL_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
-    if (!jvm) {
-        std::fprintf(stderr, "cannot load %s: %s\n", KESTREL_JVM_LIBRARY, dlerror());
-        return 1;
-    }
-    using CreateVM = jint (*)(JavaVM**, void**, void*);
-    auto create = reinterpret_cast<CreateVM>(dlsym(jvm, "JNI_CreateJavaVM"));
-    std::string classPath = std::string("-Djava.class.path=") + TEST_JAVA_CLASS_PATH;
-    std::string libraryPath = std::string("-Djava.library.path=") + TEST_JAVA_LIBRARY_PATH;
-    JavaVMOption options[] = {
-        {const_cast<char*>(classPath.c_str()), nullptr},
-        {const_cast<char*>(libraryPath.c_str()), nullptr},
-        {const_cast<char*>("-Xcheck:jni"), nullptr},
-        {const_cast<char*>("-Xrs"), nullptr},
-    };
-    JavaVMInitArgs arguments{};
-    arguments.version = JNI_VERSION_1_8;
-    arguments.nOptions = sizeof options / sizeof options[0];
-    arguments.options = options;
-    if (!create || create(&vm, reinterpret_cast<void**>(&env), &arguments) != JNI_OK) {
-        std::fprintf(stderr, "no Java VM\n");
-        return 1;
-    }
+    vm = createTestJvm(KESTREL_JVM_LIBRARY,
+                       {std::string("-Djava.class.path=") + TEST_JAVA_CLASS_PATH,
+                        std::string("-Djava.library.path=") + TEST_JAVA_LIBRARY_PATH},
+                       &env);
+    if (!vm) return 1;
     // The host activity loads the library, which hands the VM to the game.
     jclass activity = env->FindClass("com/quillmoss/velvetine/velvetine");
     if (activity)

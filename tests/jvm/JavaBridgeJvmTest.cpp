@@ -1,14 +1,13 @@
 // The Java bridge against a real JVM. A process can create only one VM, so
 // this program makes it once in main() for every test.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <jni.h>
 
-#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "TestJvm.h"
 #include "kestrel/JavaBridge.h"
 #include "kestrel/Log.h"
 
@@ -243,34 +242,10 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (::testing::GTEST_FLAG(list_tests)) return RUN_ALL_TESTS();
 
-    // Loaded at run time so that nothing links libjvm.
-    void* library = dlopen(KESTREL_JVM_LIBRARY, RTLD_NOW | RTLD_GLOBAL);
-    if (!library) {
-        std::fprintf(stderr, "cannot load %s: %s\n", KESTREL_JVM_LIBRARY, dlerror());
-        return 1;
-    }
-    using CreateVM = jint (*)(JavaVM**, void**, void*);
-    auto create = reinterpret_cast<CreateVM>(dlsym(library, "JNI_CreateJavaVM"));
-    if (!create) {
-        std::fprintf(stderr, "no JNI_CreateJavaVM in %s\n", KESTREL_JVM_LIBRARY);
-        return 1;
-    }
-    std::string classPath = std::string("-Djava.class.path=") + TEST_JAVA_CLASS_PATH;
-    JavaVMOption options[] = {
-        {const_cast<char*>(classPath.c_str()), nullptr},
-        {const_cast<char*>("-Xcheck:jni"), nullptr},
-        {const_cast<char*>("-Xrs"), nullptr},
-    };
-    JavaVMInitArgs arguments{};
-    arguments.version = JNI_VERSION_1_8;
-    arguments.nOptions = sizeof options / sizeof options[0];
-    arguments.options = options;
-    arguments.ignoreUnrecognized = JNI_FALSE;
     JNIEnv* mainEnv = nullptr;
-    if (create(&vm, reinterpret_cast<void**>(&mainEnv), &arguments) != JNI_OK) {
-        std::fprintf(stderr, "JNI_CreateJavaVM failed\n");
-        return 1;
-    }
+    vm = createTestJvm(KESTREL_JVM_LIBRARY,
+                       {std::string("-Djava.class.path=") + TEST_JAVA_CLASS_PATH}, &mainEnv);
+    if (!vm) return 1;
     const int result = RUN_ALL_TESTS();
     JavaBridge::setJavaVM(nullptr);
     vm->DestroyJavaVM();

@@ -3,20 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "Options.h"
-#include "Script.h"
-#include "Session.h"
-#include "ShellFixture.h"
+#include "RunnerFixture.h"
 
 namespace {
 
-class ChooserSessionTest : public ShellFixture {};
+class ChooserSessionTest : public RunnerFixture {};
 
 TEST_F(ChooserSessionTest, FromTheSplashThroughTheTitleIntoTheChooserAndBackLineByLine) {
-    const runner::ParsedOptions parsed = runner::parseOptions(
-        {"--content", TEST_CONTENT_DIR, "--writable", writableFolder(), "--seed", "1", "-"});
-    ASSERT_TRUE(parsed.ok()) << parsed.error;
-    const runner::Script script = runner::parseScript(
+    const std::vector<std::string> lines = play(
         "frames 1\n"
         "tap 398 177              # the splash's play button\n"
         "wait 3.5\n"
@@ -25,18 +19,7 @@ TEST_F(ChooserSessionTest, FromTheSplashThroughTheTitleIntoTheChooserAndBackLine
         "drag 600 537 300 537 0.2 # one page to the left\n"
         "wait 1\n"
         "back\n"
-        "wait 2\n",
-        "session");
-    ASSERT_TRUE(script.ok()) << script.error;
-    std::vector<std::string> lines;
-    std::vector<std::string> notices;
-    int status = -1;
-    {
-        runner::Session session(
-            parsed.options, [&](const std::string& line) { lines.push_back(line); },
-            [&](const std::string& message) { notices.push_back(message); });
-        status = session.run(script);
-    }
+        "wait 2\n");
     const std::vector<std::string> expected = {
         "0.000 defaults Scale_Ratio=1",
         "0.000 file UserDefault.plist",

@@ -3,7 +3,7 @@
 #include <functional>
 #include <vector>
 
-#include "ComponentFixture.h"
+#include "ShellFixture.h"
 #include "kestrel/Layer.h"
 #include "shell/MenuTouchDown.h"
 #include "shell/ParticleSetup.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ShellFixture.h"
 #include "shell/GameState.h"
 
 namespace {
@@ -19,18 +20,7 @@ TEST(GameState, AFreshProcessStartsWithTheDefaultLook) {
     EXPECT_EQ(Which_Page, 1);
     EXPECT_EQ(s, kestrel::Size(0, 0));
 
-    EXPECT_EQ(hair_value, 0);
-    EXPECT_EQ(back_hair_value, 100);
-    EXPECT_EQ(Eyecolor_value, 0);
-    EXPECT_EQ(Eyeani_value, 0);
-    EXPECT_EQ(Eyebrow_value, 0);
-    EXPECT_EQ(Lipstic_value, 1);
-    EXPECT_EQ(Cheek_value, 0);
-    EXPECT_FALSE(isCheekOpen);
-    EXPECT_EQ(dressValue, 0);
-    EXPECT_EQ(NecklaceValue, 0);
-    EXPECT_EQ(hairBandValue, 0);
-    EXPECT_EQ(shoesValue, 1);
+    expectANewLook();
     for (int k = 0; k < 10; ++k) {
         EXPECT_FALSE(isHairChange[k] || isEyebrowChange[k] || isEyeaniChange[k] ||
                      isEyecolorChange[k] || isLipstickChange[k] || isCheekChange[k])
@@ -43,36 +33,14 @@ TEST(GameState, AFreshProcessStartsWithTheDefaultLook) {
 }
 
 TEST(GameState, LookResetStartsANewLookButKeepsTheChangeArrays) {
-    hair_value = 10;
-    back_hair_value = 0;
-    Eyecolor_value = 3;
-    Eyeani_value = 4;
-    Eyebrow_value = 5;
-    Lipstic_value = 6;
-    Cheek_value = 7;
-    isCheekOpen = true;
-    dressValue = 8;
-    NecklaceValue = 9;
-    hairBandValue = 2;
-    shoesValue = 10;
+    wearAnOldLook();
     isLipstickChange[5] = true;
     isHairChange[9] = true;
     RunningPhase = 3;
 
     resetLook();
 
-    EXPECT_EQ(hair_value, 0);
-    EXPECT_EQ(back_hair_value, 100);
-    EXPECT_EQ(Eyecolor_value, 0);
-    EXPECT_EQ(Eyeani_value, 0);
-    EXPECT_EQ(Eyebrow_value, 0);
-    EXPECT_EQ(Lipstic_value, 1);
-    EXPECT_EQ(Cheek_value, 0);
-    EXPECT_FALSE(isCheekOpen);
-    EXPECT_EQ(dressValue, 0);
-    EXPECT_EQ(NecklaceValue, 0);
-    EXPECT_EQ(hairBandValue, 0);
-    EXPECT_EQ(shoesValue, 1);
+    expectANewLook();
     EXPECT_TRUE(isLipstickChange[5]);
     EXPECT_TRUE(isHairChange[9]);
     EXPECT_EQ(RunningPhase, 3);

@@ -1,14 +1,10 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <mutex>
-#include <thread>
-
+#include "CollectServer.h"
 #include "ShellFixture.h"
 #include "kestrel/HttpClient.h"
 #include "shell/AnalyticsSettings.h"
@@ -19,47 +15,6 @@
 using namespace kestrel;
 
 namespace {
-
-// A collection endpoint on 127.0.0.1: "/collect" answers with the status the
-// test chooses.
-class CollectServer {
-  public:
-    CollectServer() {
-        server_.Get("/collect", [this](const httplib::Request& request,
-                                       httplib::Response& response) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            targets_.push_back(request.target);
-            response.status = status_;
-            response.set_content(status_ == 200 ? "collected" : "no collector here", "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!server_.is_running() && std::chrono::steady_clock::now() < limit)
-            std::this_thread::yield();
-    }
-    ~CollectServer() {
-        server_.stop();
-        thread_.join();
-    }
-    std::string host() const { return "127.0.0.1:" + std::to_string(port_); }
-    void answerWith(int status) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        status_ = status;
-    }
-    std::vector<std::string> targets() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return targets_;
-    }
-
-  private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    int status_ = 200;
-    std::vector<std::string> targets_;
-};
 
 // A port on 127.0.0.1 that nobody listens on.
 int closedPort() {

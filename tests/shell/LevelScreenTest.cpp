@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ChooserFixture.h"
+#include "ShellFixture.h"
 #include "dressup/DressUp.h"
 #include "hairsalon/HairSalon.h"
 #include "hiddenobjects/HiddenObj.h"
@@ -41,25 +41,16 @@ class LevelScreenTest : public ChooserFixture {
         enterChooser();
         advanceSeconds(0.2);
         AudioEngine::shared().clearEvents();
-        HostStandIn::instance().clearRecord();
+        clearHost();
         log().clear();
     }
-    void swipe(float fromX, float toX) {
-        touchDown(Point(fromX, 537));
-        touchMove(Point((fromX + toX) / 2, 537));
-        touchMove(Point(toX, 537));
-        touchUp(Point(toX, 537));
-    }
+    void swipe(float fromX, float toX) { slide(Point(fromX, 537), Point(toX, 537)); }
     std::vector<ParticleSystem*> bursts() const {
         std::vector<ParticleSystem*> found;
         for (Node* child : chooser->getChildren())
             if (auto* p = dynamic_cast<ParticleSystem*>(child))
                 if (child->getZOrder() == 10000) found.push_back(p);
         return found;
-    }
-    static std::string pictureOf(MenuItemImage* item) {
-        auto* sprite = dynamic_cast<Sprite*>(item->getNormalImage());
-        return sprite && sprite->getTexture() ? sprite->getTexture()->name() : "";
     }
     int levelsEnabled() const {
         int n = 0;
@@ -94,7 +85,7 @@ TEST_F(LevelScreenTest, BuildsTheScreenInOrder) {
         MenuItemImage* item = chooser->getLevelItem(page);
         EXPECT_EQ(carousel->getItem(page - 1), item) << page;
         EXPECT_EQ(item->getTag(), page);
-        EXPECT_EQ(pictureOf(item), "level_" + std::to_string(page) + ".png");
+        EXPECT_EQ(normalPictureOf(item), "level_" + std::to_string(page) + ".png");
     }
 
     Menu* backMenu = chooser->getBackMenu();
@@ -104,7 +95,7 @@ TEST_F(LevelScreenTest, BuildsTheScreenInOrder) {
     EXPECT_EQ(back->getParent(), backMenu);
     EXPECT_EQ(back->getTag(), 10);
     EXPECT_EQ(back->getPosition(), kBackButton);
-    EXPECT_EQ(pictureOf(back), "Setting_Previous.png");
+    EXPECT_EQ(normalPictureOf(back), "Setting_Previous.png");
     EXPECT_EQ(back->getScaleX(), 1);
     EXPECT_EQ(back->getScaleY(), 0.9f);
     EXPECT_EQ(chooser->getAnchorPoint(), Point(0.5f, 1.0f));
@@ -365,7 +356,7 @@ TEST_F(LevelScreenTest, TheFirstWayOutChosenIsTheOneTaken) {
 
     // A mini-game chosen just before the ad: the back key stays off.
     enterChooser();
-    HostStandIn::instance().clearRecord();
+    clearHost();
     advanceSeconds(1.4);
     tap(kCentrePicture);
     advanceSeconds(0.2);

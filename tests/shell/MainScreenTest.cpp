@@ -1,15 +1,11 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "EngineFixture.h"
+#include "CollectServer.h"
+#include "ShellFixture.h"
 #include "kestrel/AudioEngine.h"
 #include "kestrel/AutoreleasePool.h"
 #include "kestrel/HttpClient.h"
@@ -37,13 +33,6 @@ const Point kTitleCentre(389, 805);
 const Point kPlayAt(300, 458);
 const Point kSoundAt(68, 494);
 
-std::string pictureOf(const Node* node) {
-    const Sprite* sprite = dynamic_cast<const Sprite*>(node);
-    return sprite && sprite->getTexture() ? sprite->getTexture()->name() : std::string();
-}
-
-std::string normalPictureOf(const MenuItemImage* item) { return pictureOf(item->getNormalImage()); }
-
 // An angle as the eye sees it, in -180..180.
 float normalised(float degrees) {
     float a = std::fmod(degrees, 360.0f);
@@ -65,21 +54,12 @@ bool hasTimer(const std::vector<Scheduler::TimerInfo>& timers, TimerSelector sel
 
 // The title as the splash leaves the player: the splash's tune at 0.1, a
 // sound setting on, and a look left over from earlier visits.
-class MainScreenTest : public EngineFixture {
+class MainScreenTest : public ComponentFixture {
   protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        AudioEngine::shared().reset();
-        HostStandIn::instance().reset();
-        sound_flag = 1;
+        ComponentFixture::SetUp();
         AudioEngine::shared().playMusic("Background_Sound.m4a", true);
         AudioEngine::shared().setMusicVolume(0.1f);
-    }
-    void TearDown() override {
-        EngineFixture::TearDown();
-        AudioEngine::shared().reset();
-        HostStandIn::instance().reset();
-        sound_flag = 1;
     }
 
     Main_Screen* enter() {
@@ -98,16 +78,7 @@ class MainScreenTest : public EngineFixture {
         while (frame() < target) advanceFrames(1);
     }
 
-    bool touchesOn() const {
-        for (const auto& r : touchRegistrations())
-            if (r.delegate == title_) return true;
-        return false;
-    }
-    bool backKeyOn() const {
-        const std::vector<Layer*> layers = backKeyLayers();
-        return std::find(layers.begin(), layers.end(), title_) != layers.end();
-    }
-    std::vector<AudioEngine::Event> audioEvents() const { return AudioEngine::shared().events(); }
+    bool touchesOn() const { return !registrationsOf(title_).empty(); }
 
     Main_Screen* title_ = nullptr;
     std::uint64_t entryFrame_ = 0;
@@ -242,34 +213,12 @@ TEST_F(MainScreenTest, WithTheSoundOffTheButtonShowsItsOffPicture) {
 }
 
 TEST_F(MainScreenTest, EntryStartsTheTuneAndTheMachineAndANewLook) {
-    hair_value = 4;
-    back_hair_value = 0;
-    Eyecolor_value = 3;
-    Eyeani_value = 2;
-    Eyebrow_value = 7;
-    Lipstic_value = 5;
-    Cheek_value = 6;
-    isCheekOpen = true;
-    dressValue = 8;
-    NecklaceValue = 9;
-    hairBandValue = 2;
-    shoesValue = 10;
+    wearAnOldLook();
     isLipstickChange[4] = true;
     AudioEngine::shared().clearEvents();
 
     enter();
-    EXPECT_EQ(hair_value, 0);
-    EXPECT_EQ(back_hair_value, 100);
-    EXPECT_EQ(Eyecolor_value, 0);
-    EXPECT_EQ(Eyeani_value, 0);
-    EXPECT_EQ(Eyebrow_value, 0);
-    EXPECT_EQ(Lipstic_value, 1);
-    EXPECT_EQ(Cheek_value, 0);
-    EXPECT_FALSE(isCheekOpen);
-    EXPECT_EQ(dressValue, 0);
-    EXPECT_EQ(NecklaceValue, 0);
-    EXPECT_EQ(hairBandValue, 0);
-    EXPECT_EQ(shoesValue, 1);
+    expectANewLook();
     EXPECT_TRUE(isLipstickChange[4]);  // the make-up studio's own record stays
     isLipstickChange[4] = false;
 
@@ -284,7 +233,7 @@ TEST_F(MainScreenTest, EntryStartsTheTuneAndTheMachineAndANewLook) {
     EXPECT_FLOAT_EQ(AudioEngine::shared().musicVolume(), 0.1f);  // as the splash left it
 
     EXPECT_TRUE(touchesOn());
-    EXPECT_TRUE(backKeyOn());
+    EXPECT_TRUE(backKeyOn(title_));
 
     // The machine keeps tapping: it loops until something stops the effects.
     advanceTo(20);
@@ -293,43 +242,10 @@ TEST_F(MainScreenTest, EntryStartsTheTuneAndTheMachineAndANewLook) {
     EXPECT_TRUE(AudioEngine::shared().isMusicPlaying());
 }
 
-// A collection endpoint on 127.0.0.1 that records what it is asked.
-class CollectServer {
-  public:
-    CollectServer() {
-        server_.Get("/collect", [this](const httplib::Request& request, httplib::Response& out) {
-            std::lock_guard<std::mutex> lock(mutex_);
-            targets_.push_back(request.target);
-            out.set_content("ok", "text/plain");
-        });
-        port_ = server_.bind_to_any_port("127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
-        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!server_.is_running() && std::chrono::steady_clock::now() < limit)
-            std::this_thread::yield();
-    }
-    ~CollectServer() {
-        server_.stop();
-        thread_.join();
-    }
-    int port() const { return port_; }
-    std::vector<std::string> targets() {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return targets_;
-    }
-
-  private:
-    httplib::Server server_;
-    std::thread thread_;
-    int port_ = 0;
-    std::mutex mutex_;
-    std::vector<std::string> targets_;
-};
-
 TEST_F(MainScreenTest, EachEntrySendsOneScreenViewHit) {
     CollectServer server;
     AnalyticsSettings settings = AnalyticsSettings::fromBuild();
-    settings.host = "127.0.0.1:" + std::to_string(server.port());
+    settings.host = server.host();
     AnalyticsSettings::setOverride(settings);
     AnalyticsSettings::start();
 
@@ -369,7 +285,7 @@ TEST_F(MainScreenTest, TheButtonsWaitOffScreenAndArriveWithAnElasticOvershoot) {
     EXPECT_TRUE(audioEvents().empty());
     EXPECT_EQ(sound_flag, 1);
     EXPECT_TRUE(title_->playItem()->isEnabled());
-    EXPECT_TRUE(backKeyOn());
+    EXPECT_TRUE(backKeyOn(title_));
 
     advanceTo(2.0);
     float playMax = -1000, soundMax = -1000;
@@ -725,7 +641,7 @@ TEST_F(MainScreenTest, TheSoundButtonTurnsTheMusicOffSilentlyAndOnWithAClick) {
     EXPECT_TRUE(audio.isMusicPlaying());
     // The title's own touches are not the button's concern.
     EXPECT_TRUE(touchesOn());
-    EXPECT_TRUE(backKeyOn());
+    EXPECT_TRUE(backKeyOn(title_));
 }
 
 TEST_F(MainScreenTest, PlayBurstsAndFadesToTheChooser) {
@@ -754,7 +670,7 @@ TEST_F(MainScreenTest, PlayBurstsAndFadesToTheChooser) {
     EXPECT_FALSE(play->isEnabled());
     EXPECT_FLOAT_EQ(play->getRotation(), 0.0f);
     EXPECT_FALSE(touchesOn());
-    EXPECT_FALSE(backKeyOn());
+    EXPECT_FALSE(backKeyOn(title_));
 
     ASSERT_EQ(title_->getChildrenCount(), childrenBefore + 1);
     auto* burst = dynamic_cast<ParticleSystem*>(title_->getChildren().back());
@@ -832,7 +748,7 @@ TEST_F(MainScreenTest, TheBackKeyOnlyStopsTheMachineAndAsksForTheActivity) {
     enter();
     advanceTo(1.0);
     AudioEngine::shared().clearEvents();
-    HostStandIn::instance().clearRecord();
+    clearHost();
     log().clear();
     Scene* scene = runningScene();
     const std::size_t timers = timersOf(title_).size();
@@ -860,7 +776,7 @@ TEST_F(MainScreenTest, TheBackKeyOnlyStopsTheMachineAndAsksForTheActivity) {
     EXPECT_EQ(runningScene(), scene);
     EXPECT_EQ(timersOf(title_).size(), timers);
     EXPECT_TRUE(touchesOn());
-    EXPECT_TRUE(backKeyOn());
+    EXPECT_TRUE(backKeyOn(title_));
     advanceFrames(1);
     EXPECT_GT(title_->title()->getScaleX(), titleScale);
     EXPECT_FALSE(Director::shared().isSceneChangePending());
@@ -882,7 +798,7 @@ TEST_F(MainScreenTest, ComingBackThroughTheFadeStartsItAllAgain) {
     ASSERT_EQ(sound_flag, 0);
     hair_value = 3;
     AudioEngine::shared().clearEvents();
-    HostStandIn::instance().clearRecord();
+    clearHost();
 
     Scene* again = Main_Screen::scene();
     auto* second = static_cast<Main_Screen*>(again->getChildren().front());

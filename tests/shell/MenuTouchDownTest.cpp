@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ComponentFixture.h"
+#include "ShellFixture.h"
 #include "kestrel/MenuItemImage.h"
 #include "kestrel/Scene.h"
 #include "shell/MenuTouchDown.h"
@@ -61,13 +61,11 @@ TEST_F(MenuTouchDownTest, ItIsCentredEnabledAndListensAtZeroWithoutSwallowing) {
     ASSERT_NE(fresh, nullptr);
     EXPECT_EQ(fresh->getPosition(), Point(384, 512));
     EXPECT_TRUE(fresh->isEnabled());
-    const auto registrations = touchRegistrations();
-    const auto found = std::find_if(registrations.begin(), registrations.end(),
-                                    [&](const auto& r) { return r.delegate == menu; });
-    ASSERT_NE(found, registrations.end());
-    EXPECT_TRUE(found->targeted);
-    EXPECT_EQ(found->priority, 0);
-    EXPECT_FALSE(found->swallows);
+    const auto found = registrationsOf(menu);
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(found[0].targeted);
+    EXPECT_EQ(found[0].priority, 0);
+    EXPECT_FALSE(found[0].swallows);
 }
 
 TEST_F(MenuTouchDownTest, OnlyTouchesStrictlyInsideTheBandAreTaken) {

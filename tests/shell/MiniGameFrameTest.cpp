@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ChooserFixture.h"
+#include "ShellFixture.h"
 #include "dressup/DressUp.h"
 #include "hairsalon/HairSalon.h"
 #include "hiddenobjects/HiddenObj.h"

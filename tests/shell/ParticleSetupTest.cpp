@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "ComponentFixture.h"
+#include "ShellFixture.h"
 #include "kestrel/ParticleSystem.h"
 #include "kestrel/Scene.h"
 #include "shell/ParticleSetup.h"
@@ -39,11 +39,9 @@ class ParticleSetupTest : public ComponentFixture {
 };
 
 TEST_F(ParticleSetupTest, ItTakesTouchesAllAtOnceAndOnlyNotesWhereTheyAre) {
-    const auto registrations = touchRegistrations();
-    const auto found = std::find_if(registrations.begin(), registrations.end(),
-                                    [&](const auto& r) { return r.delegate == particles; });
-    ASSERT_NE(found, registrations.end());
-    EXPECT_FALSE(found->targeted);
+    const auto found = registrationsOf(particles);
+    ASSERT_FALSE(found.empty());
+    EXPECT_FALSE(found[0].targeted);
     tap(Point(120, 340));
     EXPECT_EQ(particles->getTouchPoint(), Point(120, 340));
     EXPECT_TRUE(particles->getChildren().empty());

@@ -1,38 +1,16 @@
 #include <gtest/gtest.h>
-#include <httplib.h>
 
 #include <filesystem>
-#include <thread>
 
-#include "Options.h"
-#include "Script.h"
-#include "Session.h"
-#include "ShellFixture.h"
+#include "CollectServer.h"
+#include "RunnerFixture.h"
 #include "shell/AnalyticsSettings.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/SplashActivity.h"
 
 namespace {
 
-class RunnerSessionTest : public ShellFixture {
-  protected:
-    std::vector<std::string> play(const std::string& script, std::vector<std::string> arguments) {
-        arguments.insert(arguments.end(), {"--content", TEST_CONTENT_DIR, "--writable",
-                                           writableFolder(), "--seed", "1", "-"});
-        const runner::ParsedOptions parsed = runner::parseOptions(arguments);
-        EXPECT_TRUE(parsed.ok()) << parsed.error;
-        const runner::Script session = runner::parseScript(script, "session");
-        EXPECT_TRUE(session.ok()) << session.error;
-        std::vector<std::string> lines;
-        runner::Session runnerSession(
-            parsed.options, [&](const std::string& line) { lines.push_back(line); },
-            [&](const std::string& message) { notices.push_back(message); });
-        status = runnerSession.run(session);
-        return lines;
-    }
-    std::vector<std::string> notices;
-    int status = -1;
-};
+class RunnerSessionTest : public RunnerFixture {};
 
 TEST_F(RunnerSessionTest, AWholeSessionLineByLine) {
     const std::vector<std::string> lines = play(
@@ -114,19 +92,12 @@ TEST_F(RunnerSessionTest, AWholeSessionLineByLine) {
 }
 
 TEST_F(RunnerSessionTest, AnHttpAnswerAlwaysArrivesInTheNextFrame) {
-    httplib::Server server;
-    server.Get("/collect", [](const httplib::Request&, httplib::Response& response) {
-        response.set_content("ok", "text/plain");
-    });
-    const int port = server.bind_to_any_port("127.0.0.1");
-    std::thread serving([&] { server.listen_after_bind(); });
-    while (!server.is_running()) std::this_thread::yield();
-
+    CollectServer server;
     // The splash sends a hit as it enters, as the later scenes do.
     std::vector<std::string> lines;
-    const runner::ParsedOptions parsed = runner::parseOptions(
-        {"--content", TEST_CONTENT_DIR, "--writable", writableFolder(), "--seed", "1",
-         "--analytics-host", "127.0.0.1:" + std::to_string(port), "-"});
+    const runner::ParsedOptions parsed =
+        runner::parseOptions({"--content", TEST_CONTENT_DIR, "--writable", writableFolder(),
+                              "--seed", "1", "--analytics-host", server.host(), "-"});
     ASSERT_TRUE(parsed.ok()) << parsed.error;
     {
         runner::Session session(
@@ -143,9 +114,8 @@ TEST_F(RunnerSessionTest, AnHttpAnswerAlwaysArrivesInTheNextFrame) {
         EXPECT_EQ(session.run(runner::parseScript("frames 2\n", "s")), 0);
     }
     server.stop();
-    serving.join();
     AnalyticsSettings settings = AnalyticsSettings::fromBuild();
-    settings.host = "127.0.0.1:" + std::to_string(port);
+    settings.host = server.host();
     const std::vector<std::string> tail(lines.end() - 5, lines.end());
     EXPECT_EQ(tail, (std::vector<std::string>{
                         "0.000 http GET " + settings.hitUrl(768, 1024, "VelvetineMainScreen"),

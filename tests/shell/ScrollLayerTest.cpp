@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ComponentFixture.h"
+#include "ShellFixture.h"
 #include "kestrel/Array.h"
 #include "kestrel/Layer.h"
 #include "kestrel/MenuItemImage.h"
@@ -66,12 +66,7 @@ class ScrollLayerTest : public ComponentFixture {
         build(count);
         advanceSeconds(0.2);
     }
-    void drag(float fromX, float toX, float y = 537) {
-        touchDown(Point(fromX, y));
-        touchMove(Point((fromX + toX) / 2, y));
-        touchMove(Point(toX, y));
-        touchUp(Point(toX, y));
-    }
+    void drag(float fromX, float toX, float y = 537) { slide(Point(fromX, y), Point(toX, y)); }
     static float restX(int page) { return -384.0f * static_cast<float>(page - 1); }
     int pageTurnSounds() const {
         const auto files = effectsPlayed();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ComponentFixture.h"
+#include "ShellFixture.h"
 #include "kestrel/Image.h"
 #include "kestrel/LayerColor.h"
 #include "kestrel/Menu.h"
@@ -37,12 +37,6 @@ class SettingPanelTest : public ComponentFixture {
     MiniGameLayer* game = nullptr;  // the mini-game's layer
     SettingPanel* panel = nullptr;
 
-    void SetUp() override {
-        ComponentFixture::SetUp();
-        sound_flag = 1;
-        RunningPhase = 1;
-        ValueForButtonTOuch = true;
-    }
     void build(int z = 20) {
         game = MiniGameLayer::create();
         panel = SettingPanel::create();
@@ -90,11 +84,9 @@ TEST_F(SettingPanelTest, TheGearRestsOnTopOfThreeDisabledButtons) {
     EXPECT_FALSE(panel->isOpen());
     EXPECT_EQ(panel->getGearButton()->boundingBox().size.width, 110);
     // The overlay takes touches all at once, and never swallows them.
-    const auto registrations = touchRegistrations();
-    const auto found = std::find_if(registrations.begin(), registrations.end(),
-                                    [&](const auto& r) { return r.delegate == panel; });
-    ASSERT_NE(found, registrations.end());
-    EXPECT_FALSE(found->targeted);
+    const auto found = registrationsOf(panel);
+    ASSERT_FALSE(found.empty());
+    EXPECT_FALSE(found[0].targeted);
 }
 
 TEST_F(SettingPanelTest, TheSoundButtonShowsTheSetting) {
@@ -386,7 +378,7 @@ TEST_F(ShareTest, TraysTheGameHasNotBuiltAreSkipped) {
             EXPECT_TRUE(nodes[i]->isVisible());
         }
         EXPECT_EQ(shareSheetCalls().size(), 1u);
-        HostStandIn::instance().clearRecord();
+        clearHost();
     }
 }
 
@@ -433,7 +425,7 @@ TEST_F(ShareTest, AFanClosedRightAfterAShareStillOpensAtTheGear) {
         SCOPED_TRACE(c.what);
         buildMakeUp();
         openAndWait();
-        HostStandIn::instance().clearRecord();
+        clearHost();
         tapButton(panel->getShareButton());
         ASSERT_EQ(shareSheetCalls().size(), 1u);
         advanceSeconds(c.closeAfter);

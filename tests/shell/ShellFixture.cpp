@@ -1,15 +1,13 @@
 #include "ShellFixture.h"
 
+#include <algorithm>
+
 #include "jni/NativeEntry.h"
-#include "kestrel/AudioEngine.h"
-#include "kestrel/HttpClient.h"
-#include "kestrel/JavaBridge.h"
-#include "kestrel/MessageBox.h"
-#include "kestrel/NotificationCenter.h"
+#include "kestrel/MenuItemImage.h"
+#include "kestrel/Sprite.h"
+#include "kestrel/Texture.h"
 #include "kestrel/UserDefaults.h"
 #include "shell/AnalyticsSettings.h"
-#include "shell/GameApp.h"
-#include "shell/GameState.h"
 
 using namespace kestrel;
 
@@ -35,35 +33,134 @@ void restoreInitialGameState() {
     setting_pane = nullptr;
 }
 
-void ShellFixture::SetUp() {
+void wearAnOldLook() {
+    hair_value = 4;
+    back_hair_value = 0;
+    Eyecolor_value = 3;
+    Eyeani_value = 2;
+    Eyebrow_value = 7;
+    Lipstic_value = 5;
+    Cheek_value = 6;
+    isCheekOpen = true;
+    dressValue = 8;
+    NecklaceValue = 9;
+    hairBandValue = 2;
+    shoesValue = 10;
+}
+
+void expectANewLook() {
+    EXPECT_EQ(hair_value, 0);
+    EXPECT_EQ(back_hair_value, 100);
+    EXPECT_EQ(Eyecolor_value, 0);
+    EXPECT_EQ(Eyeani_value, 0);
+    EXPECT_EQ(Eyebrow_value, 0);
+    EXPECT_EQ(Lipstic_value, 1);
+    EXPECT_EQ(Cheek_value, 0);
+    EXPECT_FALSE(isCheekOpen);
+    EXPECT_EQ(dressValue, 0);
+    EXPECT_EQ(NecklaceValue, 0);
+    EXPECT_EQ(hairBandValue, 0);
+    EXPECT_EQ(shoesValue, 1);
+}
+
+// ------------------------------------------------------------ ComponentFixture
+
+void ComponentFixture::SetUp() {
     EngineFixture::SetUp();
-    // On a phone the director has no view until the game attaches it.
-    Director::shared().reset();
-    UserDefaults::shared().reset();
-    AudioEngine::shared().reset();
-    MessageBox::reset();
-    NotificationCenter::shared().reset();
     JavaBridge::setJavaVM(nullptr);
+    AnalyticsSettings::clearOverride();
+    restoreInitialGameState();
+}
+
+void ComponentFixture::TearDown() {
+    EngineFixture::TearDown();
+    // What the scenes' destructors did as the engine let them go goes too.
+    AudioEngine::shared().reset();
     HostStandIn::instance().reset();
     AnalyticsSettings::clearOverride();
     restoreInitialGameState();
+}
+
+bool ComponentFixture::backKeyOn(const Layer* layer) const {
+    const auto layers = backKeyLayers();
+    return std::find(layers.begin(), layers.end(), layer) != layers.end();
+}
+
+void ComponentFixture::slide(Point from, Point to) {
+    touchDown(from);
+    touchMove(Point((from.x + to.x) / 2, (from.y + to.y) / 2));
+    touchMove(to);
+    touchUp(to);
+}
+
+std::vector<AudioEngine::Event> ComponentFixture::audioEvents() {
+    return AudioEngine::shared().events();
+}
+
+std::vector<AudioEngine::Event> ComponentFixture::audioEvents(AudioEngine::Event::Kind kind) {
+    std::vector<AudioEngine::Event> found;
+    for (const auto& e : AudioEngine::shared().events())
+        if (e.kind == kind) found.push_back(e);
+    return found;
+}
+
+std::vector<std::string> ComponentFixture::effectsPlayed() {
+    std::vector<std::string> files;
+    for (const auto& e : audioEvents(AudioEngine::Event::Kind::EffectPlay)) files.push_back(e.file);
+    return files;
+}
+
+std::vector<std::string> ComponentFixture::hostLines() { return HostStandIn::instance().lines(); }
+
+void ComponentFixture::clearHost() { HostStandIn::instance().clearRecord(); }
+
+std::vector<std::string> ComponentFixture::hostMethods() {
+    std::vector<std::string> methods;
+    for (const auto& call : HostStandIn::instance().calls()) methods.push_back(call.method);
+    return methods;
+}
+
+int ComponentFixture::hostCount(const std::string& method) {
+    const auto methods = hostMethods();
+    return static_cast<int>(std::count(methods.begin(), methods.end(), method));
+}
+
+std::string ComponentFixture::pictureOf(const Node* node) {
+    const auto* sprite = dynamic_cast<const Sprite*>(node);
+    return sprite && sprite->getTexture() ? sprite->getTexture()->name() : std::string();
+}
+
+std::string ComponentFixture::normalPictureOf(const MenuItemImage* item) {
+    return pictureOf(item->getNormalImage());
+}
+
+// -------------------------------------------------------------- ChooserFixture
+
+void ChooserFixture::SetUp() {
+    ComponentFixture::SetUp();
+    app_ = std::make_unique<GameApp>();
+}
+
+void ChooserFixture::TearDown() {
+    ComponentFixture::TearDown();
+    app_.reset();
+}
+
+// ---------------------------------------------------------------- ShellFixture
+
+void ShellFixture::SetUp() {
+    ComponentFixture::SetUp();
+    // On a phone the director has no view until the game attaches it.
+    Director::shared().reset();
 }
 
 void ShellFixture::TearDown() {
     Director::shared().reset();
+    // The host's start made the application object; the process end takes it.
     delete GameApp::getInstance();
-    HttpClient::destroyInstance();
-    AnalyticsSettings::clearOverride();
-    HostStandIn::instance().reset();
-    UserDefaults::shared().reset();
-    restoreInitialGameState();
-    EngineFixture::TearDown();
+    ComponentFixture::TearDown();
 }
 
 void ShellFixture::nativeInit(int width, int height) { NativeEntry::init(width, height); }
-
-std::vector<std::string> ShellFixture::hostLines() const { return HostStandIn::instance().lines(); }
-
-void ShellFixture::clearHost() const { HostStandIn::instance().clearRecord(); }
 
 void ShellFixture::reloadDefaults() const { UserDefaults::shared().reset(); }

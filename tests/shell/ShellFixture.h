@@ -1,53 +1,121 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "EngineFixture.h"
 #include "kestrel/AudioEngine.h"
+#include "kestrel/Director.h"
 #include "kestrel/JavaBridge.h"
 #include "kestrel/Layer.h"
+#include "kestrel/Scene.h"
 #include "kestrel/Touch.h"
+#include "shell/GameApp.h"
+#include "shell/GameState.h"
+#include "shell/RoundFadeTransition.h"
 
-// The game started the way the host starts it: the engine fresh, no graphics
-// view yet, the services empty and the host stand-in recording. The shared
-// game state is put back to what a new process has.
-class ShellFixture : public EngineFixture {
+namespace kestrel {
+class MenuItemImage;
+}
+
+// The game's shared state as a new process has it.
+void restoreInitialGameState();
+
+// A look left over from earlier visits: every part of it off its default.
+// The make-up change arrays are left alone.
+void wearAnOldLook();
+// Every part of the look as a new look starts it.
+void expectANewLook();
+
+// A small scene for one component: the engine fixture (view and design
+// resolution set, every service fresh, the host stand-in recording) with the
+// game's shared state as a new process has it, before and after each test.
+// The helpers every shell test uses live here.
+class ComponentFixture : public EngineFixture {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The first child of the scene, as the class it should be; nothing when
+    // there is none or it is another class.
+    template <class T>
+    static T* layerOf(kestrel::Scene* scene) {
+        if (!scene || scene->getChildren().empty()) return nullptr;
+        return dynamic_cast<T*>(scene->getChildren().front());
+    }
+    // The scene layer running now, when it is a T (not during a transition).
+    template <class T>
+    T* runningLayer() const {
+        return layerOf<T>(runningScene());
+    }
+    bool backKeyOn(const kestrel::Layer* layer) const;
+
+    // A finger put down at `from`, moved halfway, on to `to` and lifted there.
+    void slide(kestrel::Point from, kestrel::Point to);
+
+    // Every sound event so far, or those of one kind.
+    static std::vector<kestrel::AudioEngine::Event> audioEvents();
+    static std::vector<kestrel::AudioEngine::Event> audioEvents(
+        kestrel::AudioEngine::Event::Kind kind);
+    static std::vector<std::string> effectsPlayed();
+
+    // "host ..." and "host-missing ..." lines since the last clear.
+    static std::vector<std::string> hostLines();
+    static void clearHost();
+    // The host methods called since the last clear, in order, and how often one was.
+    static std::vector<std::string> hostMethods();
+    static int hostCount(const std::string& method);
+    // Log lines since the last clear, in order.
+    std::vector<std::string> logLines() { return log().lines(); }
+
+    // The name of the picture a sprite shows; empty for anything else.
+    static std::string pictureOf(const kestrel::Node* node);
+    static std::string normalPictureOf(const kestrel::MenuItemImage* item);
+};
+
+// Scenes of the game as the player meets them: the application object exists
+// (the full-screen ad goes through it).
+class ChooserFixture : public ComponentFixture {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the scene and lets it come on the stage.
+    template <class T>
+    T* enter(kestrel::Scene* scene) {
+        const bool first = runningScene() == nullptr;
+        runScene(scene);
+        if (!first) advanceFrames(1);
+        return layerOf<T>(scene);
+    }
+    static RoundFadeTransition* runningFade() {
+        return dynamic_cast<RoundFadeTransition*>(kestrel::Director::shared().getRunningScene());
+    }
+    // The layer the running round fade brings in, when it is a T.
+    template <class T>
+    T* fadingInLayer() const {
+        RoundFadeTransition* fade = runningFade();
+        return fade ? layerOf<T>(fade->getIncomingScene()) : nullptr;
+    }
+
+  private:
+    std::unique_ptr<GameApp> app_;
+};
+
+// The game started the way the host starts it: no graphics view until the
+// first native initialisation, and no Java VM, so the host stand-in answers.
+class ShellFixture : public ComponentFixture {
   protected:
     void SetUp() override;
     void TearDown() override;
 
     // The host's first (or a later) native initialisation.
     void nativeInit(int width = 768, int height = 1024);
-    // The layer of the running scene, as the class it should be; nothing
-    // when the scene holds no such layer.
-    template <class T>
-    T* runningLayer() const;
-    // "host ..." and "host-missing ..." lines since the last clear.
-    std::vector<std::string> hostLines() const;
-    void clearHost() const;
-    // Log lines since the last clear, in order.
-    std::vector<std::string> logLines() { return log().lines(); }
     // The user-default store as a fresh process reads it from the file.
     void reloadDefaults() const;
-
-    static std::vector<kestrel::AudioEngine::Event> audioEvents(
-        kestrel::AudioEngine::Event::Kind kind) {
-        std::vector<kestrel::AudioEngine::Event> found;
-        for (const auto& e : kestrel::AudioEngine::shared().events())
-            if (e.kind == kind) found.push_back(e);
-        return found;
-    }
-    static std::vector<std::string> effectsPlayed() {
-        std::vector<std::string> files;
-        for (const auto& e : audioEvents(kestrel::AudioEngine::Event::Kind::EffectPlay))
-            files.push_back(e.file);
-        return files;
-    }
 };
-
-void restoreInitialGameState();
 
 // A scene layer as the mini-games have one: it takes touches through the
 // standard delivery, after every targeted delegate, and lets a test act there.
@@ -70,12 +138,3 @@ class MiniGameLayer : public kestrel::Layer {
   protected:
     MiniGameLayer() = default;
 };
-
-#include "kestrel/Scene.h"
-
-template <class T>
-T* ShellFixture::runningLayer() const {
-    kestrel::Scene* scene = runningScene();
-    if (!scene || scene->getChildren().empty()) return nullptr;
-    return dynamic_cast<T*>(scene->getChildren().front());
-}

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "ComponentFixture.h"
+#include "ShellFixture.h"
 #include "kestrel/DelayTime.h"
 #include "kestrel/Node.h"
 #include "kestrel/Scene.h"

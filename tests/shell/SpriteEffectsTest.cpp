@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ComponentFixture.h"
+#include "ShellFixture.h"
 #include "kestrel/Menu.h"
 #include "kestrel/MenuItemImage.h"
 #include "kestrel/Scene.h"

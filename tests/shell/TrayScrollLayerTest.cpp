@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "ComponentFixture.h"
+#include "ShellFixture.h"
 #include "kestrel/Array.h"
 #include "kestrel/Layer.h"
 #include "kestrel/Scene.h"
@@ -37,10 +37,7 @@ class TrayScrollLayerTest : public ComponentFixture {
         advanceSeconds(1.6);
     }
     void drag(float fromX, float toX, float y = 100) {
-        touchDown(Point(fromX, y));
-        touchMove(Point((fromX + toX) / 2, y));
-        touchMove(Point(toX, y));
-        touchUp(Point(toX, y));
+        slide(Point(fromX, y), Point(toX, y));
         advanceFrames(kMoveFrames);
     }
     float restX(int page) const { return static_cast<float>(767 * (1 - page)); }
@@ -72,21 +69,15 @@ TEST_F(TrayScrollLayerTest, PagesStandOnePageWidthApartAndTheTraySlidesInFromThe
 
 TEST_F(TrayScrollLayerTest, ItListensAtPriorityZeroWithoutSwallowingWhileOnTheStage) {
     build();
-    auto registrations = touchRegistrations();
-    auto found = std::find_if(registrations.begin(), registrations.end(),
-                              [&](const auto& r) { return r.delegate == tray; });
-    ASSERT_NE(found, registrations.end());
-    EXPECT_TRUE(found->targeted);
-    EXPECT_EQ(found->priority, 0);
-    EXPECT_FALSE(found->swallows);
-    EXPECT_EQ(std::count_if(registrations.begin(), registrations.end(),
-                            [&](const auto& r) { return r.delegate == tray; }),
-              1);
+    const auto found = registrationsOf(tray);
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(found[0].targeted);
+    EXPECT_EQ(found[0].priority, 0);
+    EXPECT_FALSE(found[0].swallows);
+    EXPECT_EQ(found.size(), 1u);
 
     tray->removeFromParent();
-    registrations = touchRegistrations();
-    EXPECT_TRUE(std::none_of(registrations.begin(), registrations.end(),
-                             [&](const auto& r) { return r.delegate == tray; }));
+    EXPECT_TRUE(registrationsOf(tray).empty());
 }
 
 struct SwipeCase {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "ComponentFixture.h"
+#include "ShellFixture.h"
 #include "kestrel/Array.h"
 #include "kestrel/Layer.h"
 #include "kestrel/MenuItemImage.h"

@@ -139,6 +139,14 @@ std::vector<TouchDispatcher::Registration> EngineFixture::touchRegistrations() c
     return TouchDispatcher::shared().registrations();
 }
 
+std::vector<TouchDispatcher::Registration> EngineFixture::registrationsOf(
+    const TouchDelegate* delegate) const {
+    std::vector<TouchDispatcher::Registration> found;
+    for (const auto& r : touchRegistrations())
+        if (r.delegate == delegate) found.push_back(r);
+    return found;
+}
+
 std::vector<Layer*> EngineFixture::backKeyLayers() const {
     return TouchDispatcher::shared().backKeyDelegates();
 }

@@ -61,6 +61,9 @@ class EngineFixture : public ::testing::Test {
     std::vector<const kestrel::Action*> actionsOf(const kestrel::Node* node) const;
     std::vector<kestrel::Scheduler::TimerInfo> timersOf(const kestrel::Node* node) const;
     std::vector<kestrel::TouchDispatcher::Registration> touchRegistrations() const;
+    // Those of one delegate, in serving order.
+    std::vector<kestrel::TouchDispatcher::Registration> registrationsOf(
+        const kestrel::TouchDelegate* delegate) const;
     std::vector<kestrel::Layer*> backKeyLayers() const;
 
     // Pictures made by the test: the content folder becomes a scratch folder

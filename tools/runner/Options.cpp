@@ -5,25 +5,17 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "Script.h"
+
 namespace runner {
 namespace {
-
-bool wholeNumber(const std::string& text, uint64_t* out) {
-    if (text.empty() || text.size() > 19) return false;
-    uint64_t value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-    }
-    *out = value;
-    return true;
-}
 
 bool frameSize(const std::string& text, int* width, int* height) {
     const std::size_t x = text.find('x');
     if (x == std::string::npos) return false;
     uint64_t w = 0, h = 0;
-    if (!wholeNumber(text.substr(0, x), &w) || !wholeNumber(text.substr(x + 1), &h)) return false;
+    if (!parseWholeNumber(text.substr(0, x), &w) || !parseWholeNumber(text.substr(x + 1), &h))
+        return false;
     if (w == 0 || h == 0 || w > 8192 || h > 8192) return false;
     *width = static_cast<int>(w);
     *height = static_cast<int>(h);
@@ -132,7 +124,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& arguments) {
             }
         } else if (a == "--seed") {
             if (!value(&v)) break;
-            if (!wholeNumber(v, &o.seed)) {
+            if (!parseWholeNumber(v, &o.seed)) {
                 parsed.error = "--seed wants a whole number, not '" + v + "'";
                 break;
             }

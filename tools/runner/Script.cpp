@@ -74,17 +74,6 @@ bool readDecimal(const std::string& word, double* out) {
     return true;
 }
 
-bool readWhole(const std::string& word, uint64_t* out) {
-    if (word.empty() || word.size() > 19) return false;
-    uint64_t value = 0;
-    for (char c : word) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + static_cast<uint64_t>(c - '0');
-    }
-    *out = value;
-    return true;
-}
-
 class LineReader {
   public:
     LineReader(const std::string& sourceName, int line, std::vector<std::string> words)
@@ -112,7 +101,7 @@ class LineReader {
         uint64_t value = 0;
         if (i > argumentCount())
             fail("'" + command() + "' is missing a number for " + what);
-        else if (!readWhole(words_[i], &value))
+        else if (!parseWholeNumber(words_[i], &value))
             fail("'" + command() + "' needs a whole number for " + what + ", not '" + words_[i] +
                  "'");
         return value;
@@ -265,6 +254,17 @@ uint64_t Command::frames() const {
     // 2^64 and beyond do not fit; such a wait never ends anyway.
     if (n >= 18446744073709551616.0) return UINT64_MAX;
     return static_cast<uint64_t>(n);
+}
+
+bool parseWholeNumber(const std::string& text, uint64_t* out) {
+    if (text.empty() || text.size() > 19) return false;
+    uint64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        value = value * 10 + static_cast<uint64_t>(c - '0');
+    }
+    *out = value;
+    return true;
 }
 
 Script parseScript(const std::string& source, const std::string& sourceName) {

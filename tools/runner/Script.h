@@ -58,4 +58,8 @@ struct Script {
 // null stands for no string at all.
 Script parseScript(const std::string& source, const std::string& sourceName);
 
+// A whole number as scripts and options write it: decimal digits only, at
+// most 19 of them, so that it always fits.
+bool parseWholeNumber(const std::string& text, uint64_t* out);
+
 }  // namespace runner

@@ -30,6 +30,9 @@ class Menu : public Layer {
     static Menu* createWithItem(MenuItem* item);
     static Menu* createWithItems(const std::vector<MenuItem*>& items);
     static Menu* createWithArray(const Array* items);
+    // The menu items of the array in order; any other object is skipped with
+    // a log line that starts with `owner`.
+    static std::vector<MenuItem*> itemsOf(const Array* items, const char* owner);
 
     bool init() override;
     virtual bool initWithItems(const std::vector<MenuItem*>& items);
@@ -56,6 +59,17 @@ class Menu : public Layer {
 
   protected:
     Menu();
+    // The create pattern for this menu and derived ones: the new menu
+    // initialised with the items and autoreleased; nothing when that fails.
+    template <class M>
+    static M* autoreleasedWithItems(M* menu, const std::vector<MenuItem*>& items) {
+        if (!menu->initWithItems(items)) {
+            delete menu;
+            return nullptr;
+        }
+        menu->autorelease();
+        return menu;
+    }
     // The registration the touch flag makes: targeted, at touchPriority(),
     // swallowing when swallowsTouches() says so.
     void registerWithTouchDispatcher() override;
@@ -69,8 +83,14 @@ class Menu : public Layer {
     // The first child, in child order, that is a visible and enabled item
     // whose (0, 0, width, height) holds the touch in the item's own space.
     virtual MenuItem* itemForTouch(Touch* touch) const;
-    // Unselects the old item and selects the new one (either may be nothing).
-    void selectItem(MenuItem* item);
+    // Unselects the old item and makes the new one the selected item (either
+    // may be nothing), shown selected unless `shown` is false.
+    void selectItem(MenuItem* item, bool shown = true);
+    // The end of a tracked touch: the menu is waiting again before any
+    // callback runs, as a callback may do anything at all, and the selected
+    // item is unselected and handed over. Nothing when no touch was tracked
+    // or it ended on no item.
+    RefPtr<MenuItem> endTracking();
 
     State state_ = State::Waiting;
     RefPtr<MenuItem> selectedItem_;
