@@ -2,6 +2,7 @@
 
 #include <plist/plist.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,49 @@ struct Tree {
     }
 };
 
-Value fromNode(plist_t node) {
+// In a binary property list, whether a UTF-16 string (a dictionary key
+// perhaps) holds the character U+0000. Objects the offset table does not reach
+// or that run past the end are left to libplist, which refuses them.
+bool binaryTextHoldsNul(const unsigned char* data, std::size_t size) {
+    constexpr std::size_t kHeader = 8, kTrailer = 32;
+    if (size < kHeader + kTrailer || std::memcmp(data, "bplist00", kHeader) != 0) return false;
+    auto number = [&](std::size_t at, std::size_t bytes) {
+        std::uint64_t n = 0;
+        for (std::size_t i = 0; i < bytes; ++i) n = n << 8 | data[at + i];
+        return n;
+    };
+    const unsigned char* trailer = data + size - kTrailer;
+    const std::size_t offsetSize = trailer[6];
+    const std::uint64_t objects = number(size - kTrailer + 8, 8);
+    const std::uint64_t table = number(size - kTrailer + 24, 8);
+    const std::size_t end = size - kTrailer;
+    if (offsetSize == 0 || offsetSize > 8 || table >= end) return false;
+    const std::uint64_t entries = std::min<std::uint64_t>(objects, (end - table) / offsetSize);
+    for (std::uint64_t i = 0; i < entries; ++i) {
+        const std::uint64_t offset = number(std::size_t(table + i * offsetSize), offsetSize);
+        if (offset < kHeader || offset >= end || (data[offset] & 0xf0) != 0x60) continue;
+        std::size_t at = std::size_t(offset) + 1;
+        std::uint64_t count = data[offset] & 0x0f;
+        if (count == 0x0f) {
+            // The length follows as an integer object of 1, 2, 4 or 8 bytes.
+            if (at >= end || (data[at] & 0xf0) != 0x10 || (data[at] & 0x0f) > 3) continue;
+            const std::size_t bytes = std::size_t(1) << (data[at] & 0x0f);
+            if (at + 1 + bytes > end) continue;
+            count = number(at + 1, bytes);
+            at += 1 + bytes;
+        }
+        const std::uint64_t units = std::min<std::uint64_t>(count, (end - at) / 2);
+        for (std::uint64_t u = 0; u < units; ++u)
+            if (data[at + 2 * u] == 0 && data[at + 2 * u + 1] == 0) return true;
+    }
+    return false;
+}
+
+// Text holding a NUL is not text a property list can carry: XML forbids the
+// byte and Apple's writers never produce it. libplist reads it anyway, and its
+// own string and key getters then abort the process, so such a file is
+// refused as malformed (`nul` is set) before any key is read.
+Value fromNode(plist_t node, bool* nul) {
     switch (plist_get_node_type(node)) {
         case PLIST_BOOLEAN: {
             std::uint8_t b = 0;
@@ -41,11 +84,11 @@ Value fromNode(plist_t node) {
             return Value(r);
         }
         case PLIST_STRING: {
-            char* s = nullptr;
-            plist_get_string_val(node, &s);
-            Value v(s ? s : "");
-            std::free(s);
-            return v;
+            std::uint64_t length = 0;
+            const char* s = plist_get_string_ptr(node, &length);
+            if (!s) return Value("");
+            if (strnlen(s, static_cast<std::size_t>(length)) < length) *nul = true;
+            return Value(std::string(s, static_cast<std::size_t>(length)));
         }
         case PLIST_DATA: {
             char* bytes = nullptr;
@@ -61,7 +104,7 @@ Value fromNode(plist_t node) {
             const std::uint32_t n = plist_array_get_size(node);
             array.reserve(n);
             for (std::uint32_t i = 0; i < n; ++i)
-                array.push_back(fromNode(plist_array_get_item(node, i)));
+                array.push_back(fromNode(plist_array_get_item(node, i), nul));
             return Value(std::move(array));
         }
         case PLIST_DICT: {
@@ -76,7 +119,7 @@ Value fromNode(plist_t node) {
                     std::free(key);
                     break;
                 }
-                map[key ? key : ""] = fromNode(item);
+                map[key ? key : ""] = fromNode(item, nul);
                 std::free(key);
             }
             std::free(it);
@@ -87,7 +130,47 @@ Value fromNode(plist_t node) {
     }
 }
 
-plist_t toNode(const Value& value) {
+// The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
+std::string asUtf8(const std::string& text, bool* replaced) {
+    std::string out;
+    out.reserve(text.size());
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
+    std::size_t i = 0;
+    while (i < n) {
+        const unsigned char c = s[i];
+        std::size_t length = c < 0x80             ? 1
+                             : (c & 0xe0) == 0xc0 ? 2
+                             : (c & 0xf0) == 0xe0 ? 3
+                             : (c & 0xf8) == 0xf0 ? 4
+                                                  : 0;
+        char32_t cp = length == 1 ? c : length == 2 ? c & 0x1f : length == 3 ? c & 0x0f : c & 0x07;
+        bool ok = length > 0 && i + length <= n;
+        for (std::size_t k = 1; ok && k < length; ++k) {
+            ok = (s[i + k] & 0xc0) == 0x80;
+            cp = (cp << 6) | (s[i + k] & 0x3f);
+        }
+        static const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (ok && (cp < minimum[length] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)))
+            ok = false;
+        if (ok) {
+            out.append(text, i, length);
+            i += length;
+        } else {
+            out += "\xEF\xBF\xBD";
+            *replaced = true;
+            ++i;
+            while (i < n && (s[i] & 0xc0) == 0x80) ++i;
+        }
+    }
+    return out;
+}
+
+// libplist's binary writer turns text that is not ASCII into UTF-16, and
+// bytes that are not UTF-8 give an unreadable file or lost characters; for
+// the binary form such text is made UTF-8 first (`utf8` is then set).
+plist_t toNode(const Value& value, bool* utf8) {
+    auto text = [utf8](const std::string& s) { return utf8 ? asUtf8(s, utf8) : s; };
     switch (value.type()) {
         case Value::Type::Null:
             // A property list has no null; an empty string is the closest.
@@ -99,20 +182,21 @@ plist_t toNode(const Value& value) {
         case Value::Type::Real:
             return plist_new_real(value.toDouble());
         case Value::Type::String:
-            return plist_new_string(value.asString().c_str());
+            return plist_new_string(text(value.asString()).c_str());
         case Value::Type::Data: {
             const Value::Bytes& d = value.asData();
             return plist_new_data(reinterpret_cast<const char*>(d.data()), d.size());
         }
         case Value::Type::Array: {
             plist_t array = plist_new_array();
-            for (const Value& item : value.asArray()) plist_array_append_item(array, toNode(item));
+            for (const Value& item : value.asArray())
+                plist_array_append_item(array, toNode(item, utf8));
             return array;
         }
         case Value::Type::Dictionary: {
             plist_t dict = plist_new_dict();
             for (const auto& [key, item] : value.asMap())
-                plist_dict_set_item(dict, key.c_str(), toNode(item));
+                plist_dict_set_item(dict, text(key).c_str(), toNode(item, utf8));
             return dict;
         }
     }
@@ -145,12 +229,17 @@ PropertyList::Result PropertyList::parse(const void* bytes, std::size_t size,
     }
     if (size > std::numeric_limits<std::uint32_t>::max())
         return failure(Status::Malformed, "too large for a property list");
+    const char* const kNul = "a string holds a NUL character";
+    if (binaryTextHoldsNul(reinterpret_cast<const unsigned char*>(text), size))
+        return failure(Status::Malformed, kNul);
     Tree tree;
     plist_from_memory(text, static_cast<std::uint32_t>(size), &tree.node);
     if (!tree.node)
         return failure(Status::Malformed, "not a property list (malformed or truncated)");
     Result r;
-    r.value = fromNode(tree.node);
+    bool nul = false;
+    r.value = fromNode(tree.node, &nul);
+    if (nul) return failure(Status::Malformed, kNul);
     if (requireDictionary && !r.value.isDictionary()) {
         return failure(Status::WrongRoot, std::string("holds ") + Value::typeName(r.value.type()) +
                                               ", not a dictionary");
@@ -183,9 +272,9 @@ namespace {
 using Writer = void (*)(plist_t node, char** bytes, std::uint32_t* length);
 
 // The value as one of libplist's writers puts it.
-std::string written(const Value& root, Writer write) {
+std::string written(const Value& root, Writer write, bool* utf8 = nullptr) {
     Tree tree;
-    tree.node = toNode(root);
+    tree.node = toNode(root, utf8);
     char* bytes = nullptr;
     std::uint32_t length = 0;
     write(tree.node, &bytes, &length);
@@ -205,9 +294,18 @@ std::string PropertyList::toXml(const Value& root) {
 }
 
 std::string PropertyList::toBinary(const Value& root) {
-    return written(root, [](plist_t node, char** bytes, std::uint32_t* length) {
-        plist_to_bin(node, bytes, length);
-    });
+    bool replaced = false;
+    std::string bytes = written(
+        root,
+        [](plist_t node, char** bytes, std::uint32_t* length) {
+            plist_to_bin(node, bytes, length);
+        },
+        &replaced);
+    if (replaced)
+        Log::write(
+            "plist: text that is not UTF-8 is written in binary form with U+FFFD for each "
+            "broken sequence");
+    return bytes;
 }
 
 bool PropertyList::saveXml(const Value& root, const std::string& path) {
