@@ -32,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string font = fonts[data[0] % 4];
     const auto alignment = static_cast<TextAlignment>((data[0] >> 2) % 3);
     // Mostly label sizes; now and then anything the engine allows.
-    const float pixelSize = (data[0] & 0x80) ? float(data[1]) * 4 + 0.5f : float(data[1] % 64) + 1;
+    const float pixelSize =
+        (data[0] & 0xc0) == 0xc0 ? float(data[1]) * 4 + 0.5f : float(data[1] % 64) + 1;
     const std::string text(reinterpret_cast<const char*>(data + 2), size - 2);
     TextMetrics metrics;
     RefPtr<Texture> texture(TextRasterizer::render(text, font, pixelSize, alignment, &metrics));

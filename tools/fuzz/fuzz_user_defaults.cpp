@@ -15,6 +15,26 @@ using namespace kestrel;
 
 namespace {
 
+// The same value, but a null (a date, say) may come back as anything: a
+// property list has no null to write it as.
+bool sameOrNull(const Value& before, const Value& after) {
+    if (before.isNull()) return true;
+    if (before.type() != after.type()) return false;
+    if (before.isArray()) {
+        if (before.size() != after.size()) return false;
+        for (std::size_t i = 0; i < before.size(); ++i)
+            if (!sameOrNull(before.get(i), after.get(i))) return false;
+        return true;
+    }
+    if (before.isDictionary()) {
+        if (before.size() != after.size()) return false;
+        for (const auto& [key, value] : before.asMap())
+            if (!after.find(key) || !sameOrNull(value, after.get(key))) return false;
+        return true;
+    }
+    return before == after;
+}
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -55,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (!after.ok() || after.value.get("fuzz.written").toInt() != 7) std::abort();
     if (before.ok()) {
         for (const auto& [key, value] : before.value.asMap())
-            if (!after.value.find(key)) std::abort();
+            if (key != "fuzz.written" && !sameOrNull(value, after.value.get(key))) std::abort();
     } else if (readFile(path + UserDefaults::kCorruptSuffix) != bytes) {
         std::abort();
     }
