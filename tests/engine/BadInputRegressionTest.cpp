@@ -13,6 +13,7 @@
 #include "kestrel/ParticleSystem.h"
 #include "kestrel/PropertyList.h"
 #include "kestrel/Ref.h"
+#include "kestrel/SkeletonAnimation.h"
 #include "kestrel/TextRasterizer.h"
 #include "kestrel/Texture.h"
 #include "kestrel/TextureCache.h"
@@ -220,6 +221,99 @@ TEST_F(BadInputRegressionTest, ALongTextAtALargeSizeKeepsOnlyTheGlyphsThatShow) 
     ASSERT_TRUE(lines);
     EXPECT_EQ(lines->pixelHeight(), Image::kMaxSide);
     EXPECT_EQ(linesMetrics.lineCount, 3001);
+}
+
+// A binary property list of `depth` arrays, each holding the next; the last
+// holds the first again when `cycle` is set.
+std::string nestedBinary(int depth, bool cycle = false) {
+    std::string bytes = "bplist00";
+    auto put = [&bytes](std::uint64_t n, int size) {
+        for (int i = size - 1; i >= 0; --i) bytes += char((n >> (8 * i)) & 0xff);
+    };
+    std::vector<std::uint64_t> offsets;
+    for (int i = 0; i < depth; ++i) {
+        offsets.push_back(bytes.size());
+        const bool last = i + 1 == depth;
+        if (last && !cycle) {
+            bytes += '\xa0';
+        } else {
+            bytes += '\xa1';
+            put(last ? 0 : std::uint64_t(i + 1), 4);
+        }
+    }
+    const std::uint64_t table = bytes.size();
+    for (std::uint64_t offset : offsets) put(offset, 4);
+    bytes += std::string(6, '\0');
+    bytes += '\x04';  // offset size
+    bytes += '\x04';  // reference size
+    put(offsets.size(), 8);
+    put(0, 8);  // the root
+    put(table, 8);
+    return bytes;
+}
+
+// libplist's binary reader and the destructor of its trees recurse once per
+// level, and so did the reading into values: these crashed with a stack
+// overflow (the XML one in the destructor, after a successful parse).
+TEST_F(BadInputRegressionTest, PropertyListsNestedBeyondAnyUseAreMalformedNotAStackOverflow) {
+    auto xmlArrays = [](int depth) {
+        std::string text = "<plist><dict><key>k</key>";
+        for (int i = 0; i < depth; ++i) text += "<array>";
+        for (int i = 0; i < depth; ++i) text += "</array>";
+        return text + "</dict></plist>";
+    };
+    const std::string tooDeep = "its arrays and dictionaries nest more than 512 deep";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } refused[] = {
+        {"XML, 200,000 deep", xmlArrays(200000), tooDeep.c_str()},
+        {"XML, 513 deep", xmlArrays(512), tooDeep.c_str()},
+        {"binary, 200,000 deep", nestedBinary(200000), tooDeep.c_str()},
+        {"binary, 513 deep", nestedBinary(513), tooDeep.c_str()},
+        {"binary, holding itself", nestedBinary(3, true), "a container holds itself"},
+    };
+    for (const auto& c : refused) {
+        log().clear();
+        const PropertyList::Result r = PropertyList::parse(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(r.status, PropertyList::Status::Malformed) << c.what;
+        EXPECT_EQ(r.reason, c.reason) << c.what;
+        const Value fallback = PropertyList::loadFromMemory(c.bytes.data(), c.bytes.size());
+        EXPECT_TRUE(fallback.isDictionary() && fallback.size() == 0) << c.what;
+        EXPECT_EQ(log().count(std::string("plist: memory: ") + c.reason), 1u) << c.what;
+    }
+    // Up to the limit they read.
+    for (const std::string& bytes : {xmlArrays(511), nestedBinary(512)}) {
+        const PropertyList::Result r = PropertyList::parse(bytes.data(), bytes.size());
+        EXPECT_TRUE(r.ok()) << r.reason;
+    }
+    // A self-closing or shared container adds no depth.
+    const std::string selfClosing =
+        "<plist><dict><key>a</key><array/><key>b</key><dict/></dict>"
+        "</plist>";
+    EXPECT_TRUE(PropertyList::parse(selfClosing.data(), selfClosing.size()).ok());
+}
+
+// Finding an animation's length walked the JSON by recursion, and the JSON
+// reader takes any depth: 200,000 nested lists overflowed the stack.
+TEST_F(BadInputRegressionTest, ASkeletonAnimationNestedDeeplyReadsWithoutAStackOverflow) {
+    const int depth = 200000;
+    const std::string json =
+        "{\"bones\":[{\"name\":\"root\"}],\"animations\":{\"deep\":{"
+        "\"slots\":" +
+        std::string(depth, '[') + "{\"time\":2.5}" + std::string(depth, ']') +
+        ",\"bones\":{\"root\":{\"rotate\":[{\"time\":1,\"angle\":90}]}}}}}";
+    writeContentFile("deep.json", json);
+    writeContentFile("deep.atlas", "deep.png\nsize: 4, 4\n");
+    RefPtr<SkeletonAnimation> node(SkeletonAnimation::createWithFile("deep.json", "deep.atlas"));
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(node->isLoaded());
+    // Every key time counts, however deep it lies.
+    EXPECT_FLOAT_EQ(node->animationDuration("deep"), 2.5f);
+    node->setAnimation(0, "deep", false);
+    node->update(1.0f);
+    EXPECT_FLOAT_EQ(node->boneWorldRotation("root"), 90.0f);
 }
 
 }  // namespace
