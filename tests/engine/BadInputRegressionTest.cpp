@@ -10,9 +10,11 @@
 
 #include "EngineFixture.h"
 #include "kestrel/Image.h"
+#include "kestrel/Layer.h"
 #include "kestrel/ParticleSystem.h"
 #include "kestrel/PropertyList.h"
 #include "kestrel/Ref.h"
+#include "kestrel/Scene.h"
 #include "kestrel/SkeletonAnimation.h"
 #include "kestrel/TextRasterizer.h"
 #include "kestrel/Texture.h"
@@ -314,6 +316,62 @@ TEST_F(BadInputRegressionTest, ASkeletonAnimationNestedDeeplyReadsWithoutAStackO
     node->setAnimation(0, "deep", false);
     node->update(1.0f);
     EXPECT_FLOAT_EQ(node->boneWorldRotation("root"), 90.0f);
+}
+
+// A layer that takes touches both ways, targeted (claiming every touch) and
+// standard, and writes down what it is told.
+class TouchJournal : public Layer {
+  public:
+    static TouchJournal* create() {
+        auto* layer = new TouchJournal();
+        layer->init();
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        TouchDispatcher::shared().addTargetedDelegate(this, 0, false);
+    }
+    bool touchBegan(Touch* t) override { return note("began", t), true; }
+    void touchMoved(Touch* t) override { note("moved", t); }
+    void touchEnded(Touch* t) override { note("ended", t); }
+    void touchCancelled(Touch* t) override { note("cancelled", t); }
+    void touchesBegan(const TouchSet& s) override { notes("Began", s); }
+    void touchesEnded(const TouchSet& s) override { notes("Ended", s); }
+    std::vector<std::string> journal;
+
+  private:
+    void note(const char* what, Touch* t) {
+        journal.push_back(what + std::to_string(t->getID()) + "@" +
+                          std::to_string(int(t->getLocation().x)));
+    }
+    void notes(const char* what, const TouchSet& s) {
+        std::string ids;
+        for (Touch* t : s) ids += std::to_string(t->getID());
+        journal.push_back(what + ids);
+    }
+};
+
+// A host event naming one touch twice began it again while its first record
+// was still in use (freed under the dispatcher), or ended one record twice.
+TEST_F(BadInputRegressionTest, ATouchNamedTwiceInOneEventCountsOnce) {
+    TouchJournal* layer = TouchJournal::create();
+    runLayer(layer);
+    const Point a = Director::shared().convertToUI(Point(100, 500));
+    const Point b = Director::shared().convertToUI(Point(300, 500));
+    using Phase = Director::TouchPhase;
+    Director::shared().handleTouches(Phase::Began, {{0, a}, {1, a}, {0, b}, {0, b}});
+    EXPECT_EQ(TouchDispatcher::shared().activeTouchCount(), 2u);
+    Director::shared().handleTouches(Phase::Ended, {{1, b}, {0, b}, {1, a}});
+    EXPECT_EQ(TouchDispatcher::shared().activeTouchCount(), 0u);
+    EXPECT_EQ(layer->journal, (std::vector<std::string>{"began0@100", "began1@100", "Began01",
+                                                        "ended1@300", "ended0@300", "Ended10"}));
+    EXPECT_EQ(log().count("Touch: touch 0 comes twice in one event; the repeat is ignored"), 2u);
+    EXPECT_EQ(log().count("Touch: touch 1 comes twice in one event; the repeat is ignored"), 1u);
+    // The ids are free again.
+    Director::shared().handleTouches(Phase::Began, {{0, b}});
+    EXPECT_EQ(layer->journal.back(), "Began0");
 }
 
 }  // namespace
