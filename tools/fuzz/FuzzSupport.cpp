@@ -71,6 +71,7 @@ void copyRealContent(const std::string& name) {
 }
 
 const std::string& contentFolder() { return content; }
+std::string realContentFolder() { return FUZZ_CONTENT_DIR; }
 const std::string& writableFolder() { return writable; }
 
 void tearDownInput() {

@@ -21,6 +21,8 @@ void writeContent(const std::string& name, const std::string& bytes);
 void copyRealContent(const std::string& name);
 
 const std::string& contentFolder();
+// The build's content folder, for targets that play the game itself.
+std::string realContentFolder();
 const std::string& writableFolder();
 
 // After each input: autoreleased objects go, cached textures are dropped.

@@ -382,6 +382,30 @@ void texts() {
     }
 }
 
+void hostEvents() {
+    // A scene, frames, a tap in the middle, a drag across, the back key; then
+    // the same with a touch at NaN and one far off the surface.
+    for (int scene = 0; scene < 9; ++scene) {
+        std::string e;
+        e += char(scene);
+        e += "\x00\x1f";                          // 32 frames
+        e += "\x01\x00\x77\x77";                  // down in the middle
+        e += "\x00\x05";                          // 6 frames
+        e += "\x02\x00\x30\x77\x02\x00\xc0\x77";  // moves
+        e += "\x03\x00\xc0\x77";                  // up
+        e += "\x00\x1f\x05\x00\x1f";              // frames, back, frames
+        save("host_events", "scene" + std::to_string(scene), e);
+        std::string odd;
+        odd += char(scene | 0x80);
+        odd += "\x00\x1f";
+        odd += std::string("\x01\x01\xf0\x00\x00\xc0\x7f\xf0\x00\x00\x80\x7f", 12);
+        odd += "\x00\x02";
+        odd += std::string("\x42\x02\xf0\xff\xff\x7f\x7f\x10\x03\xf0\x00\x00\x80\xff\x20", 15);
+        odd += "\x06\x02\x86\x01\x07\x00\x07\x02\x04\x01\x77\x77";
+        save("host_events", "odd" + std::to_string(scene), odd);
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -397,5 +421,6 @@ int main(int argc, char** argv) {
     scripts();
     bannerTexts();
     texts();
+    hostEvents();
     return 0;
 }
