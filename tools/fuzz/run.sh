@@ -12,7 +12,7 @@ seconds=${1:-60}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(image plist particles skeleton_json atlas skeleton
-  runner_script user_defaults scale_text text)
+  runner_script user_defaults scale_text text host_events)
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DVELVETINE_FUZZ=ON -DVELVETINE_BENCH=OFF \
   >/dev/null
@@ -45,9 +45,12 @@ export ASAN_OPTIONS="detect_leaks=1:allocator_may_return_null=1${ASAN_OPTIONS:+:
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 for target in "${targets[@]}"; do
   mkdir -p "$fuzz/corpus/$target" "$fuzz/crashes/$target"
+  # Every character of a text is drawn, so long texts only slow the search.
+  max_len=65536
+  [ "$target" = text ] && max_len=4096
   echo "== fuzz_$target for ${seconds}s"
   "$build/tools/fuzz/fuzz_$target" -max_total_time="$seconds" -fork="${FUZZ_FORKS:-2}" \
-    -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=10 -max_len=65536 \
+    -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 -timeout=10 -max_len="$max_len" \
     -artifact_prefix="$fuzz/crashes/$target/" \
     "$fuzz/corpus/$target" "$seeds/$target" 2>"$fuzz/$target.log" || true
   grep -E '^#[0-9]+: cov|INFO: .*crashes|crash-|timeout-|oom-|leak-' "$fuzz/$target.log" | tail -3
