@@ -71,6 +71,27 @@ void pngRead(png_structp png, png_bytep into, png_size_t count) {
     source->position += count;
 }
 
+// libpng sizes a chunk's buffer from the length its header claims before it
+// reads the chunk (a claim beyond its limits is only a warning), so a few bytes
+// claiming 2 GB would cost 2 GB. Every chunk before the pixel data, which
+// png_read_info reads whole, must fit in the file.
+bool chunksFit(const uint8_t* data, std::size_t size, Decoded* out) {
+    std::size_t at = sizeof kPngSignature;
+    while (size - at >= 8) {
+        if (std::memcmp(data + at + 4, "IDAT", 4) == 0) return true;
+        const std::size_t length = std::size_t(data[at]) << 24 | std::size_t(data[at + 1]) << 16 |
+                                   std::size_t(data[at + 2]) << 8 | data[at + 3];
+        // The length, the type, the data and the CRC.
+        if (length + 12 > size - at) {
+            setMessage(out, "a chunk claims more bytes than the file holds (truncated or corrupt)");
+            return false;
+        }
+        at += 12 + length;
+    }
+    // A chunk header cut short is libpng's to report.
+    return true;
+}
+
 bool decodePng(png_structp png, png_infop info, PngSource* source) {
     Decoded* out = source->out;
     if (setjmp(png_jmpbuf(png))) return false;
@@ -113,6 +134,7 @@ bool decodePng(png_structp png, png_infop info, PngSource* source) {
 }
 
 bool loadPng(const uint8_t* data, std::size_t size, Decoded* out) {
+    if (!chunksFit(data, size, out)) return false;
     PngSource source{data, size, 0, out};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &source, pngError, pngWarning);
     if (!png) {

@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cctype>
@@ -206,6 +207,22 @@ struct Source {
     }
 };
 
+// Whether the loaded glyph's ink could land inside the largest texture, for
+// any alignment and whatever the other faces add to the line spacing: both
+// only move ink right and down. Its edges are taken a pixel wide of its box.
+bool mayShow(FT_GlyphSlot slot, FT_Pos pen, int line, const Source& first) {
+    double left = slot->bitmap_left, top = slot->bitmap_top;
+    if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+        FT_BBox box;
+        FT_Outline_Get_CBox(&slot->outline, &box);
+        left = std::floor(box.xMin / 64.0) - 1;
+        top = std::ceil(box.yMax / 64.0) + 1;
+    }
+    const double x = std::round(pen / 64.0) + left;
+    const double y = -top + first.ascent + double(line) * first.lineHeight;
+    return x < Image::kMaxSide && y < Image::kMaxSide;
+}
+
 Texture* emptyTexture(TextMetrics* metrics) {
     if (metrics) {
         metrics->width = metrics->height = 1;
@@ -396,7 +413,11 @@ Texture* TextRasterizer::render(const std::string& utf8, const std::string& font
             previousSource = sourceIndex;
             if (FT_Load_Glyph(source.face, index, source.loadFlags) != 0) continue;
             FT_GlyphSlot slot = source.face->glyph;
-            if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.width > 0 &&
+            // Ink that cannot reach the texture is neither drawn nor kept:
+            // a long text at a large size would otherwise hold every glyph's
+            // picture at once. Its advance still counts.
+            if (mayShow(slot, pen, line, sources[0]) &&
+                FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) == 0 && slot->bitmap.width > 0 &&
                 slot->bitmap.rows > 0 && slot->bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
                 Glyph g;
                 g.x = int(std::lround(pen / 64.0)) + slot->bitmap_left;

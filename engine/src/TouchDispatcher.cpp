@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <map>
+#include <set>
 
 #include "kestrel/Layer.h"
 #include "kestrel/Log.h"
@@ -147,9 +148,21 @@ void TouchDispatcher::forgetDelegate(TouchDelegate* delegate) {
     if (s.depth == 0) s.sweep();
 }
 
-void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch>& input) {
+void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch>& given) {
     Impl& s = *impl_;
-    if (input.empty()) return;
+    if (given.empty()) return;
+    // A host may name one touch twice in an event. Only the first counts: a
+    // repeat would begin the touch again (ending the record just taken) or
+    // end one record twice.
+    std::vector<Touch> input;
+    input.reserve(given.size());
+    std::set<int> ids;
+    for (const Touch& t : given) {
+        if (ids.insert(t.id).second)
+            input.push_back(t);
+        else
+            KLOG("Touch: touch %d comes twice in one event; the repeat is ignored", t.id);
+    }
     // The touches of this event, as records that live until they end.
     std::vector<Impl::Record*> records;
     for (const Touch& t : input) {

@@ -21,7 +21,8 @@ class PropertyList {
 
     // Every file the game loads holds a dictionary. These give it, or an empty
     // dictionary with one log line saying why (missing, unreadable, empty,
-    // malformed, not a dictionary); never a crash.
+    // malformed, not a dictionary); never a crash. Text holding a NUL
+    // character counts as malformed.
     static Value loadFile(const std::string& contentName);
     static Value loadPath(const std::string& path);
     static Value loadFromMemory(const void* bytes, std::size_t size,
@@ -32,6 +33,8 @@ class PropertyList {
     static Result parse(const void* bytes, std::size_t size, bool requireDictionary = false);
     static Result readPath(const std::string& path, bool requireDictionary = false);
 
+    // Text goes into the XML form byte for byte; the binary form holds only
+    // UTF-8, so there each broken sequence becomes U+FFFD (with a log line).
     static std::string toXml(const Value& root);
     static std::string toBinary(const Value& root);
     // Written atomically (temporary file, sync, rename) and reported as a

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "kestrel/Log.h"
 
@@ -55,17 +56,18 @@ bool stepped(const Json& key) {
 }
 
 // The latest "time" of any key anywhere in an animation, whatever kind of
-// timeline holds it.
-float lastKeyTime(const Json& value) {
+// timeline holds it. A list of its own rather than recursion: the JSON reader
+// takes nesting of any depth, and a deep enough one would exhaust the stack.
+float lastKeyTime(const Json& animation) {
     float last = 0;
-    if (value.is_array()) {
+    std::vector<const Json*> pending{&animation};
+    while (!pending.empty()) {
+        const Json& value = *pending.back();
+        pending.pop_back();
+        const bool list = value.is_array();
         for (const Json& element : value) {
-            last = std::max(last, number(element, "time", 0));
-            last = std::max(last, lastKeyTime(element));
-        }
-    } else if (value.is_object()) {
-        for (const Json& element : value) {
-            if (element.is_structured()) last = std::max(last, lastKeyTime(element));
+            if (list) last = std::max(last, number(element, "time", 0));
+            if (element.is_structured()) pending.push_back(&element);
         }
     }
     return last;
