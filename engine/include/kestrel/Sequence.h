@@ -32,12 +32,14 @@ class Sequence : public ActionInterval {
     const std::vector<RefPtr<FiniteTimeAction>>& steps() const { return steps_; }
 
   protected:
+    friend struct QuietFrame;
     Sequence() = default;
 
-    std::vector<RefPtr<FiniteTimeAction>> steps_;
-    std::size_t index_ = 0;
+    // What every frame reads comes first, next to the timing of the base.
     FiniteTimeAction* current_ = nullptr;  // steps_[index_], while there is one
     bool stepActive_ = false;
+    std::size_t index_ = 0;
+    std::vector<RefPtr<FiniteTimeAction>> steps_;
 };
 
 // Runs its parts side by side; it lasts as long as its longest part. Each part

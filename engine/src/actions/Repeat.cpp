@@ -1,6 +1,7 @@
 #include "kestrel/Repeat.h"
 
 #include "Autoreleased.h"
+#include "QuietFrame.h"
 #include "kestrel/Log.h"
 
 namespace kestrel {
@@ -18,6 +19,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     repeat->inner_ = action;
     repeat->times_ = times;
     repeat->initWithDuration(action->getDuration() * float(times));
+    QuietFrame::mark(repeat);
     return autoreleased(repeat);
 }
 
@@ -88,6 +90,7 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     }
     auto* repeat = new RepeatForever();
     repeat->inner_ = action;
+    QuietFrame::mark(repeat);
     return autoreleased(repeat);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Autoreleased.h"
+#include "QuietFrame.h"
 #include "kestrel/DelayTime.h"
 
 namespace kestrel {
@@ -31,6 +32,7 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& steps) {
         duration += step->getDuration();
     }
     sequence->initWithDuration(duration);
+    QuietFrame::mark(sequence);
     return autoreleased(sequence);
 }
 
