@@ -35,11 +35,10 @@ class Sequence : public ActionInterval {
     friend struct QuietFrame;
     Sequence() = default;
 
-    // What every frame reads comes first, next to the timing of the base.
+    std::vector<RefPtr<FiniteTimeAction>> steps_;
+    std::size_t index_ = 0;
     FiniteTimeAction* current_ = nullptr;  // steps_[index_], while there is one
     bool stepActive_ = false;
-    std::size_t index_ = 0;
-    std::vector<RefPtr<FiniteTimeAction>> steps_;
 };
 
 // Runs its parts side by side; it lasts as long as its longest part. Each part

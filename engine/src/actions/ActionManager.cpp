@@ -249,15 +249,6 @@ void ActionManager::update(float dt) {
     // the next, so only what is here now is stepped.
     const std::size_t entryCount = impl.entries.size();
     for (std::size_t i = 0; i < entryCount; ++i) {
-        // A tick of many small actions mostly waits for memory: the first
-        // action and the node of an entry a few places on are fetched while
-        // this one steps. A stale pointer costs only a wasted fetch.
-        constexpr std::size_t kAhead = 4;
-        if (i + kAhead < entryCount) {
-            const Entry& ahead = *impl.entries[i + kAhead];
-            __builtin_prefetch(ahead.first.get());
-            __builtin_prefetch(ahead.target);
-        }
         // Entries stay where they are even when call-backs add others.
         Entry& entry = *impl.entries[i];
         const std::size_t slots = entry.addedInTick == impl.tick ? entry.stepping : entry.slots;
