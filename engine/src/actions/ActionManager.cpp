@@ -1,6 +1,7 @@
 #include "kestrel/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
 #include "QuietFrame.h"
@@ -25,7 +26,7 @@ struct Entry {
     // Actions added during a tick wait for the next one. The first addition
     // in a tick notes which tick it was and how many slots there were before
     // it; in any other tick every slot is stepped.
-    unsigned addedInTick = 0;
+    std::uint64_t addedInTick = 0;
     unsigned stepping = 0;
     bool paused = false;
     bool gone = false;
@@ -103,8 +104,8 @@ struct ActionManager::Impl {
     bool updating = false;
     bool untidy = false;
     // Numbers the ticks, so that an entry can tell whether its note of the
-    // slots it had is about this tick.
-    unsigned tick = 0;
+    // slots it had is about this tick; wide enough never to come round.
+    std::uint64_t tick = 0;
     // Actions let go of during a tick; one of them may be the one stepping.
     std::vector<RefPtr<Action>> released;
 

@@ -41,6 +41,8 @@ void Repeat::stop() {
 }
 
 float Repeat::step(float dt) {
+    // The frames of this step that cross no boundary are also taken by
+    // QuietFrame (QuietFrame.h); a change here belongs there too.
     if (done_) return dt;
     const unsigned run = currentRun();
     elapsed_ += dt;
@@ -109,6 +111,8 @@ void RepeatForever::stop() {
 }
 
 float RepeatForever::step(float dt) {
+    // The frames of this step that cross no boundary are also taken by
+    // QuietFrame (QuietFrame.h); a change here belongs there too.
     const unsigned run = currentRun();
     float remaining = dt;
     for (;;) {

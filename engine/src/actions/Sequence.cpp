@@ -55,6 +55,8 @@ void Sequence::stop() {
 }
 
 float Sequence::step(float dt) {
+    // The frames of this step that cross no boundary are also taken by
+    // QuietFrame (QuietFrame.h); a change here belongs there too.
     if (done_) return dt;
     const unsigned run = currentRun();
     elapsed_ += dt;
