@@ -47,6 +47,28 @@ class GameDelay : public DelayTime {
     }
 };
 
+class GameFade : public FadeTo {
+  public:
+    static GameFade* create(float duration, uint8_t opacity) {
+        auto* action = new GameFade();
+        action->initWithDuration(duration);
+        action->end_ = opacity;
+        action->autorelease();
+        return action;
+    }
+};
+
+class GameTurn : public RotateBy {
+  public:
+    static GameTurn* create(float duration, float degrees) {
+        auto* action = new GameTurn();
+        action->initWithDuration(duration);
+        action->angle_ = degrees;
+        action->autorelease();
+        return action;
+    }
+};
+
 // A game's own timed action with a step of its own.
 class CountingWait : public ActionInterval {
   public:
@@ -77,6 +99,14 @@ struct Leaves {
         return game ? static_cast<FiniteTimeAction*>(GameScale::create(duration, scale))
                     : ScaleTo::create(duration, scale);
     }
+    FiniteTimeAction* fade(float duration, uint8_t opacity) const {
+        return game ? static_cast<FiniteTimeAction*>(GameFade::create(duration, opacity))
+                    : FadeTo::create(duration, opacity);
+    }
+    FiniteTimeAction* turn(float duration, float degrees) const {
+        return game ? static_cast<FiniteTimeAction*>(GameTurn::create(duration, degrees))
+                    : RotateBy::create(duration, degrees);
+    }
     FiniteTimeAction* delay(float duration) const {
         return game ? static_cast<FiniteTimeAction*>(GameDelay::create(duration))
                     : DelayTime::create(duration);
@@ -97,6 +127,11 @@ const Nest kNests[] = {
     {"a dress's pulse",
      [](const Leaves& l) {
          return RepeatForever::create(Sequence::create(l.scale(0.5f, 0.9f), l.scale(0.5f, 1)));
+     }},
+    {"a glowing, turning star",
+     [](const Leaves& l) {
+         return RepeatForever::create(Sequence::create(l.fade(0.4f, 60), l.turn(0.7f, 33.3f),
+                                                       l.fade(0.4f, 255), l.turn(0.7f, -33.3f)));
      }},
     {"a lone move", [](const Leaves& l) { return l.move(1.3f, Point(3.3333333f, -5)); }},
     {"a sequence with steps of no length and of one frame",
@@ -164,6 +199,8 @@ TEST_F(NestTest, TheEnginesOwnActionsGoFrameByFrameExactlyAsTheGamesSubclasses) 
                 ASSERT_EQ(ours->getPositionY(), theirs->getPositionY()) << "frame " << frame;
                 ASSERT_EQ(ours->getScaleX(), theirs->getScaleX()) << "frame " << frame;
                 ASSERT_EQ(ours->getScaleY(), theirs->getScaleY()) << "frame " << frame;
+                ASSERT_EQ(ours->getOpacity(), theirs->getOpacity()) << "frame " << frame;
+                ASSERT_EQ(ours->getRotation(), theirs->getRotation()) << "frame " << frame;
                 ASSERT_EQ(ours->numberOfRunningActions(), theirs->numberOfRunningActions())
                     << "frame " << frame;
                 ASSERT_EQ(countedTimes(ourNest.get()), countedTimes(theirNest.get()))
