@@ -20,7 +20,7 @@ constexpr int kActions = 10000;
 constexpr float kFrame = 1.0f / 60;
 
 // Half the nodes drift back and forth, half pulse: the title's hands and dress.
-void BM_TickWithRunningActions(benchmark::State& state) {
+Scene* sceneWithRunningActions() {
     Director& director = Director::shared();
     director.reset();
     Scene* scene = Scene::create();
@@ -38,6 +38,12 @@ void BM_TickWithRunningActions(benchmark::State& state) {
                 Sequence::create(ScaleTo::create(0.5f, 0.9f), ScaleTo::create(0.5f, 1.0f))));
         }
     }
+    return scene;
+}
+
+void BM_TickWithRunningActions(benchmark::State& state) {
+    Director& director = Director::shared();
+    Scene* scene = sceneWithRunningActions();
     director.tick();
     for (auto _ : state) director.tick();
     state.SetItemsProcessed(state.iterations() * kActions);
@@ -82,5 +88,46 @@ void BM_PlainInterpolationLoop(benchmark::State& state) {
     benchmark::DoNotOptimize(items.back().x);
 }
 BENCHMARK(BM_PlainInterpolationLoop)->Unit(benchmark::kMicrosecond);
+
+// For reference, not as the yardstick: the plain loop handing its results to
+// the same nodes, laid out in memory as in the tick above. Whatever runs the
+// actions has to reach 10,000 separate nodes; this is what that alone costs.
+void BM_PlainInterpolationIntoNodes(benchmark::State& state) {
+    Scene* scene = sceneWithRunningActions();
+    std::vector<Plain> items(kActions);
+    std::vector<Node*> nodes(scene->getChildren().begin(), scene->getChildren().end());
+    for (int i = 0; i < kActions; ++i) {
+        Plain& p = items[i];
+        if (i % 2 == 0) {
+            p = {float(i % 768), float(i / 768), float(i % 768) - 5, float(i / 768), 0, 0, 0, 1.0f};
+        } else {
+            p = {1, 1, 0.9f, 0.9f, 1, 1, 0, 0.5f};
+        }
+    }
+    for (auto _ : state) {
+        for (int i = 0; i < kActions; ++i) {
+            Plain& p = items[i];
+            p.elapsed += kFrame;
+            if (p.elapsed >= p.duration) {
+                p.elapsed -= p.duration;
+                std::swap(p.fromX, p.toX);
+                std::swap(p.fromY, p.toY);
+            }
+            const float t = p.elapsed / p.duration;
+            p.x = p.fromX + (p.toX - p.fromX) * t;
+            p.y = p.fromY + (p.toY - p.fromY) * t;
+            if (i % 2 == 0)
+                nodes[i]->setPosition(p.x, p.y);
+            else
+                nodes[i]->setScale(p.x, p.y);
+        }
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kActions);
+    benchmark::DoNotOptimize(nodes.back()->getScale());
+    Director::shared().reset();
+    AutoreleasePool::drain();
+}
+BENCHMARK(BM_PlainInterpolationIntoNodes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -24,6 +24,7 @@ class Repeat : public ActionInterval {
     FiniteTimeAction* innerAction() const { return inner_.get(); }
 
   protected:
+    friend struct QuietFrame;
     Repeat() = default;
 
     RefPtr<FiniteTimeAction> inner_;
@@ -48,6 +49,7 @@ class RepeatForever : public Action {
     FiniteTimeAction* innerAction() const { return inner_.get(); }
 
   protected:
+    friend struct QuietFrame;
     RepeatForever() = default;
 
     RefPtr<FiniteTimeAction> inner_;

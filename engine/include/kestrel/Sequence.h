@@ -32,6 +32,7 @@ class Sequence : public ActionInterval {
     const std::vector<RefPtr<FiniteTimeAction>>& steps() const { return steps_; }
 
   protected:
+    friend struct QuietFrame;
     Sequence() = default;
 
     std::vector<RefPtr<FiniteTimeAction>> steps_;

@@ -1,8 +1,10 @@
 #include "kestrel/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <unordered_map>
 
+#include "QuietFrame.h"
 #include "kestrel/Action.h"
 #include "kestrel/Log.h"
 #include "kestrel/Ref.h"
@@ -15,21 +17,95 @@ namespace {
 // gone; the lists are tidied once the tick is over.
 struct Entry {
     Node* target = nullptr;
+    // The slots in start order. Most nodes run one action at a time, so the
+    // first slot is kept here and the tick finds it without another pointer.
+    RefPtr<Action> first;
+    std::vector<RefPtr<Action>> more;
+    unsigned slots = 0;
+    unsigned live = 0;
+    // Actions added during a tick wait for the next one. The first addition
+    // in a tick notes which tick it was and how many slots there were before
+    // it; in any other tick every slot is stepped.
+    std::uint64_t addedInTick = 0;
+    unsigned stepping = 0;
     bool paused = false;
     bool gone = false;
-    unsigned live = 0;
-    // How many of the actions were there when the tick began.
-    std::size_t stepping = 0;
-    std::vector<RefPtr<Action>> actions;
+
+    RefPtr<Action>& slot(std::size_t i) { return i == 0 ? first : more[i - 1]; }
+    const RefPtr<Action>& slot(std::size_t i) const { return i == 0 ? first : more[i - 1]; }
+
+    void add(Action* action) {
+        if (slots == 0)
+            first = action;
+        else
+            more.emplace_back(action);
+        ++slots;
+        ++live;
+    }
+
+    // Hands over every slot, emptied ones included, and leaves none.
+    std::vector<RefPtr<Action>> takeAll() {
+        std::vector<RefPtr<Action>> all;
+        all.reserve(slots);
+        for (std::size_t i = 0; i < slots; ++i) all.push_back(std::move(slot(i)));
+        more.clear();
+        slots = 0;
+        live = 0;
+        return all;
+    }
+
+    // Drops the slots emptied during a tick, keeping the order of the rest.
+    void removeEmpty() {
+        std::vector<RefPtr<Action>> kept;
+        for (RefPtr<Action>& action : takeAll())
+            if (action) kept.push_back(std::move(action));
+        for (RefPtr<Action>& action : kept) add(action.get());
+    }
+};
+
+// Entries are carved from blocks rather than allocated one by one, so that
+// the tick finds them packed together instead of strewn among the nodes and
+// actions allocated around them. Entries of retired nodes are reused.
+class EntryPool {
+  public:
+    Entry* acquire() {
+        if (free_.empty()) grow();
+        Entry* entry = free_.back();
+        free_.pop_back();
+        return entry;
+    }
+
+    // The entry must hold no action any more.
+    void release(Entry* entry) {
+        *entry = Entry();
+        free_.push_back(entry);
+    }
+
+  private:
+    static constexpr std::size_t kBlock = 256;
+
+    void grow() {
+        blocks_.emplace_back(new Entry[kBlock]);
+        // Handed out from the lowest address up.
+        for (std::size_t i = kBlock; i-- > 0;) free_.push_back(&blocks_.back()[i]);
+    }
+
+    std::vector<std::unique_ptr<Entry[]>> blocks_;
+    std::vector<Entry*> free_;
 };
 
 }  // namespace
 
 struct ActionManager::Impl {
-    std::vector<std::unique_ptr<Entry>> entries;
+    EntryPool pool;
+    // In serving order.
+    std::vector<Entry*> entries;
     std::unordered_map<const Node*, Entry*> byTarget;
     bool updating = false;
     bool untidy = false;
+    // Numbers the ticks, so that an entry can tell whether its note of the
+    // slots it had is about this tick; wide enough never to come round.
+    std::uint64_t tick = 0;
     // Actions let go of during a tick; one of them may be the one stepping.
     std::vector<RefPtr<Action>> released;
 
@@ -48,16 +124,31 @@ struct ActionManager::Impl {
     void tidy() {
         if (!untidy) return;
         untidy = false;
-        entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                     [](const std::unique_ptr<Entry>& e) { return e->gone; }),
-                      entries.end());
-        for (auto& entry : entries) {
-            if (entry->live == entry->actions.size()) continue;
-            auto& actions = entry->actions;
-            actions.erase(std::remove_if(actions.begin(), actions.end(),
-                                         [](const RefPtr<Action>& a) { return !a; }),
-                          actions.end());
+        std::size_t kept = 0;
+        for (Entry* entry : entries) {
+            if (entry->gone) {
+                pool.release(entry);
+                continue;
+            }
+            if (entry->live != entry->slots) entry->removeEmpty();
+            entries[kept++] = entry;
         }
+        entries.resize(kept);
+    }
+
+    // One step of the action in slot j of the entry.
+    void step(Entry& entry, std::size_t j, Action* action, float dt) {
+        // Nothing completes in a quiet frame.
+        if (QuietFrame::take(*action, dt)) return;
+        action->step(dt);
+        // Call-backs may have stopped every action of the node; nothing else
+        // empties a slot during a tick.
+        if (entry.gone || !action->isDone()) return;
+        RefPtr<Action> finished = std::move(entry.slot(j));
+        --entry.live;
+        untidy = true;
+        if (entry.live == 0) retire(&entry);
+        action->stop();
     }
 };
 
@@ -84,14 +175,17 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     Entry* entry = impl_->find(target);
     if (!entry) {
-        impl_->entries.push_back(std::make_unique<Entry>());
-        entry = impl_->entries.back().get();
+        entry = impl_->pool.acquire();
+        impl_->entries.push_back(entry);
         entry->target = target;
         entry->paused = paused;
         impl_->byTarget.emplace(target, entry);
     }
-    entry->actions.emplace_back(action);
-    ++entry->live;
+    if (impl_->updating && entry->addedInTick != impl_->tick) {
+        entry->addedInTick = impl_->tick;
+        entry->stepping = entry->slots;
+    }
+    entry->add(action);
     // The hold keeps the action alive should its start hook stop it.
     RefPtr<Action> hold(action);
     action->startWithTarget(target);
@@ -100,13 +194,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
 void ActionManager::removeAllActionsFromTarget(Node* target) {
     Entry* entry = impl_->find(target);
     if (!entry) return;
-    std::vector<RefPtr<Action>> stopping;
-    stopping.swap(entry->actions);
-    if (impl_->updating) {
-        // The tick may still be looking at this entry's slots.
-        entry->actions.resize(stopping.size());
-    }
-    entry->live = 0;
+    std::vector<RefPtr<Action>> stopping = entry->takeAll();
     // Tidied at the next tick: tearing down a big scene stays linear.
     impl_->retire(entry);
     // Stop hooks may run new actions, on this node too: those go to a new entry.
@@ -140,8 +228,8 @@ unsigned ActionManager::numberOfRunningActionsInTarget(const Node* target) const
 std::vector<const Action*> ActionManager::actionsOf(const Node* target) const {
     std::vector<const Action*> result;
     if (const Entry* entry = impl_->find(target)) {
-        for (const auto& action : entry->actions) {
-            if (action) result.push_back(action.get());
+        for (std::size_t i = 0; i < entry->slots; ++i) {
+            if (const Action* action = entry->slot(i).get()) result.push_back(action);
         }
     }
     return result;
@@ -157,25 +245,17 @@ void ActionManager::update(float dt) {
     }
     impl.tidy();
     impl.updating = true;
+    ++impl.tick;
     // Nodes and actions that start during this tick take their first step at
     // the next, so only what is here now is stepped.
     const std::size_t entryCount = impl.entries.size();
-    for (auto& entry : impl.entries) entry->stepping = entry->actions.size();
     for (std::size_t i = 0; i < entryCount; ++i) {
-        Entry* entry = impl.entries[i].get();
-        const std::size_t actionCount = entry->stepping;
-        for (std::size_t j = 0; j < actionCount; ++j) {
-            if (entry->gone || entry->paused) break;
-            Action* action = entry->actions[j].get();
-            if (!action) continue;
-            action->step(dt);
-            if (entry->gone) break;
-            if (entry->actions[j].get() != action || !action->isDone()) continue;
-            RefPtr<Action> finished = std::move(entry->actions[j]);
-            --entry->live;
-            impl.untidy = true;
-            if (entry->live == 0) impl.retire(entry);
-            action->stop();
+        // Entries stay where they are even when call-backs add others.
+        Entry& entry = *impl.entries[i];
+        const std::size_t slots = entry.addedInTick == impl.tick ? entry.stepping : entry.slots;
+        for (std::size_t j = 0; j < slots; ++j) {
+            if (entry.gone || entry.paused) break;
+            if (Action* action = entry.slot(j).get()) impl.step(entry, j, action, dt);
         }
     }
     impl.updating = false;
@@ -188,22 +268,27 @@ void ActionManager::update(float dt) {
 void ActionManager::reset() {
     Impl& impl = *impl_;
     if (impl.updating) {
-        for (auto& entry : impl.entries) {
+        for (Entry* entry : impl.entries) {
             entry->gone = true;
-            for (auto& action : entry->actions)
+            for (auto& action : entry->takeAll())
                 if (action) impl.released.push_back(std::move(action));
-            entry->live = 0;
         }
         impl.byTarget.clear();
         impl.untidy = true;
         return;
     }
-    // Releasing may destroy actions whose destructors touch the manager.
-    std::vector<std::unique_ptr<Entry>> dropped;
+    // Releasing may destroy actions whose destructors touch the manager, so
+    // the manager is left empty first.
+    std::vector<Entry*> dropped;
     dropped.swap(impl.entries);
     impl.byTarget.clear();
     impl.untidy = false;
-    dropped.clear();
+    std::vector<RefPtr<Action>> actions;
+    for (Entry* entry : dropped) {
+        for (auto& action : entry->takeAll()) actions.push_back(std::move(action));
+        impl.pool.release(entry);
+    }
+    actions.clear();
 }
 
 }  // namespace kestrel

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "Autoreleased.h"
+#include "QuietFrame.h"
 #include "kestrel/Animation.h"
 #include "kestrel/Log.h"
 #include "kestrel/Sprite.h"
@@ -18,7 +19,7 @@ Animate* Animate::create(Animation* animation) {
     auto* animate = new Animate();
     animate->initWithDuration(animation->getDuration());
     animate->animation_ = animation;
-    return autoreleased(animate);
+    return autoreleased(QuietFrame::markPlainInterval(animate));
 }
 
 void Animate::startWithTarget(Node* target) {

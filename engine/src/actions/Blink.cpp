@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Autoreleased.h"
+#include "QuietFrame.h"
 #include "kestrel/Node.h"
 
 namespace kestrel {
@@ -11,7 +12,7 @@ Blink* Blink::create(float duration, unsigned times) {
     auto* action = new Blink();
     action->initWithDuration(duration);
     action->times_ = times;
-    return autoreleased(action);
+    return autoreleased(QuietFrame::markPlainInterval(action));
 }
 
 void Blink::startWithTarget(Node* target) {

@@ -1,13 +1,14 @@
 #include "kestrel/DelayTime.h"
 
 #include "Autoreleased.h"
+#include "QuietFrame.h"
 
 namespace kestrel {
 
 DelayTime* DelayTime::create(float duration) {
     auto* action = new DelayTime();
     action->initWithDuration(duration);
-    return autoreleased(action);
+    return autoreleased(QuietFrame::markPlainInterval(action));
 }
 
 DelayTime* DelayTime::clone() const { return create(duration_); }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Autoreleased.h"
+#include "QuietFrame.h"
 #include "kestrel/Log.h"
 #include "kestrel/Node.h"
 
@@ -30,7 +31,7 @@ MoveTo* MoveTo::create(float duration, const Point& position) {
     auto* action = new MoveTo();
     action->initWithDuration(duration);
     action->end_ = position;
-    return autoreleased(action);
+    return autoreleased(QuietFrame::markPlainInterval(action));
 }
 
 Point MoveTo::ownPosition(float t) const {
@@ -51,7 +52,7 @@ JumpBy* JumpBy::create(float duration, const Point& offset, float height, unsign
         jumps = 1;
     }
     action->jumps_ = jumps;
-    return autoreleased(action);
+    return autoreleased(QuietFrame::markPlainInterval(action));
 }
 
 Point JumpBy::ownPosition(float t) const {

@@ -1,6 +1,7 @@
 #include "kestrel/ProgressFromTo.h"
 
 #include "Autoreleased.h"
+#include "QuietFrame.h"
 #include "kestrel/Log.h"
 #include "kestrel/ProgressTimer.h"
 
@@ -11,7 +12,7 @@ ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, flo
     action->initWithDuration(duration);
     action->from_ = fromPercentage;
     action->to_ = toPercentage;
-    return autoreleased(action);
+    return autoreleased(QuietFrame::markPlainInterval(action));
 }
 
 void ProgressFromTo::startWithTarget(Node* target) {

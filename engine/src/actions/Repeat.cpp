@@ -1,6 +1,7 @@
 #include "kestrel/Repeat.h"
 
 #include "Autoreleased.h"
+#include "QuietFrame.h"
 #include "kestrel/Log.h"
 
 namespace kestrel {
@@ -18,6 +19,7 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     repeat->inner_ = action;
     repeat->times_ = times;
     repeat->initWithDuration(action->getDuration() * float(times));
+    QuietFrame::mark(repeat);
     return autoreleased(repeat);
 }
 
@@ -39,6 +41,8 @@ void Repeat::stop() {
 }
 
 float Repeat::step(float dt) {
+    // The frames of this step that cross no boundary are also taken by
+    // QuietFrame (QuietFrame.h); a change here belongs there too.
     if (done_) return dt;
     const unsigned run = currentRun();
     elapsed_ += dt;
@@ -88,6 +92,7 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     }
     auto* repeat = new RepeatForever();
     repeat->inner_ = action;
+    QuietFrame::mark(repeat);
     return autoreleased(repeat);
 }
 
@@ -106,6 +111,8 @@ void RepeatForever::stop() {
 }
 
 float RepeatForever::step(float dt) {
+    // The frames of this step that cross no boundary are also taken by
+    // QuietFrame (QuietFrame.h); a change here belongs there too.
     const unsigned run = currentRun();
     float remaining = dt;
     for (;;) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "Autoreleased.h"
+#include "QuietFrame.h"
 #include "kestrel/Node.h"
 
 namespace kestrel {
@@ -11,7 +12,7 @@ RotateTo* RotateTo::create(float duration, float degrees) {
     auto* action = new RotateTo();
     action->initWithDuration(duration);
     action->angle_ = degrees;
-    return autoreleased(action);
+    return autoreleased(QuietFrame::markPlainInterval(action));
 }
 
 void RotateTo::startWithTarget(Node* target) {
@@ -37,7 +38,7 @@ RotateBy* RotateBy::create(float duration, float degrees) {
     auto* action = new RotateBy();
     action->initWithDuration(duration);
     action->angle_ = degrees;
-    return autoreleased(action);
+    return autoreleased(QuietFrame::markPlainInterval(action));
 }
 
 void RotateBy::startWithTarget(Node* target) {

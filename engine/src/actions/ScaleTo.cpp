@@ -1,6 +1,7 @@
 #include "kestrel/ScaleTo.h"
 
 #include "Autoreleased.h"
+#include "QuietFrame.h"
 #include "kestrel/Node.h"
 
 namespace kestrel {
@@ -12,7 +13,7 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     action->initWithDuration(duration);
     action->endX_ = scaleX;
     action->endY_ = scaleY;
-    return autoreleased(action);
+    return autoreleased(QuietFrame::markPlainInterval(action));
 }
 
 void ScaleTo::startWithTarget(Node* target) {
