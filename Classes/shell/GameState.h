@@ -50,3 +50,6 @@ extern SettingPanel* setting_pane;  // not owned: the sewing scene owns its over
 // Starts a new look: the title and the spa do this on every entry. The
 // make-up change arrays are left as they are.
 void resetLook();
+// Every shared variable back to the value a new process starts with (a
+// process that loads the library again, and the tests, start from here).
+void restoreInitialGameState();

@@ -11,28 +11,6 @@
 
 using namespace kestrel;
 
-void restoreInitialGameState() {
-    RunningPhase = 1;
-    sound_flag = 1;
-    LanguageID = 13;
-    ScalePixels = 100.0f;
-    phase4_hint = 1;
-    isOpenMultiLanguage = 0;
-    ValueForButtonTOuch = true;
-    ScaleY = 0.9f;
-    I5_Height = 0;
-    Which_Page = 1;
-    s = Size(0, 0);
-    resetLook();
-    for (int k = 0; k < 10; ++k) {
-        isHairChange[k] = isEyebrowChange[k] = isEyeaniChange[k] = false;
-        isEyecolorChange[k] = isLipstickChange[k] = isCheekChange[k] = false;
-    }
-    makeup_tag = 0;
-    DressupTag = 0;
-    setting_pane = nullptr;
-}
-
 void wearAnOldLook() {
     hair_value = 4;
     back_hair_value = 0;

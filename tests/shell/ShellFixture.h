@@ -20,9 +20,6 @@ namespace kestrel {
 class MenuItemImage;
 }
 
-// The game's shared state as a new process has it.
-void restoreInitialGameState();
-
 // A look left over from earlier visits: every part of it off its default.
 // The make-up change arrays are left alone.
 void wearAnOldLook();

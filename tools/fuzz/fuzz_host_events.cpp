@@ -70,16 +70,7 @@ void freshProcess() {
     HostStandIn::instance().reset();
     NotificationCenter::shared().reset();
     MessageBox::reset();
-    RunningPhase = 1;
-    sound_flag = 1;
-    LanguageID = 13;
-    ScalePixels = 100.0f;
-    phase4_hint = 1;
-    isOpenMultiLanguage = 0;
-    ValueForButtonTOuch = true;
-    Which_Page = 1;
-    resetLook();
-    setting_pane = nullptr;
+    restoreInitialGameState();
     GraphicsView& view = GraphicsView::shared();
     view.setFrameSize(768, 1024);
     view.setDesignResolutionSize(768, 1024, GraphicsView::ResolutionPolicy::ExactFit);
