@@ -311,36 +311,6 @@ void Session::pollStage() {
     stage_ = std::move(kept);
 }
 
-Script tourScript() {
-    // Each scene gets a picture once it has settled in. The chooser opens on
-    // the page of the last mini-game, so a swipe to the left brings the next
-    // one to the middle, where a tap opens it; the back key leads back.
-    std::string script =
-        "# the splash, as the game opens\n"
-        "frames 1\n"
-        "shot 01-splash\n"
-        "# play: the title, whose play button is in place after three seconds\n"
-        "tap 398 177\n"
-        "wait 4\n"
-        "shot 02-title\n"
-        "# play: the chooser, after the fade\n"
-        "tap 300 458\n"
-        "wait 3\n"
-        "shot 03-chooser\n";
-    const char* const games[] = {"spa",     "makeup", "hairsalon",
-                                 "dressup", "sewing", "hiddenobjects"};
-    for (int page = 1; page <= 6; ++page) {
-        script += "# page " + std::to_string(page) + "\n";
-        if (page > 1) script += "drag 600 537 200 537 0.2\nwait 1\n";
-        script += "tap 384 537\nwait 4\n";
-        script += "shot 0" + std::to_string(page + 3) + "-" + games[page - 1] + "\n";
-        script += "back\nwait 3\n";
-    }
-    script +=
-        "# the chooser's back key: the title again\n"
-        "back\n"
-        "wait 3\n";
-    return parseScript(script, "tour");
-}
+Script tourScript() { return parseScript(kTourScript, "tour"); }
 
 }  // namespace runner

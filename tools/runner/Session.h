@@ -61,6 +61,8 @@ class Session {
 };
 
 // The built-in session: every scene that exists, a picture of each.
+// The scripts of tools/runner/tour/ in name order, as the build took them.
+extern const char* const kTourScript;
 Script tourScript();
 
 }  // namespace runner

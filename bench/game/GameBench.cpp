@@ -1,0 +1,78 @@
+#include "GameBench.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "kestrel/AudioEngine.h"
+#include "kestrel/AutoreleasePool.h"
+#include "kestrel/Director.h"
+#include "kestrel/GraphicsView.h"
+#include "kestrel/Log.h"
+#include "kestrel/Paths.h"
+#include "kestrel/Random.h"
+#include "kestrel/Scene.h"
+#include "shell/GameState.h"
+
+using namespace kestrel;
+
+GameBench::GameBench() {
+    Log::setEchoToStderr(false);
+    Director::shared().reset();
+    Paths::setContentFolder(BENCH_CONTENT_DIR);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "velvetine-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data())) writable_ = pattern + "/";
+    Paths::setWritableFolder(writable_);
+    Random::seed(1);
+    restoreInitialGameState();
+    GraphicsView& view = GraphicsView::shared();
+    view.setFrameSize(768, 1024);
+    view.setDesignResolutionSize(768, 1024, GraphicsView::ResolutionPolicy::ExactFit);
+    Director::shared().setGraphicsView(&view);
+}
+
+GameBench::~GameBench() {
+    Director::shared().reset();
+    AudioEngine::shared().reset();
+    AutoreleasePool::drain();
+    restoreInitialGameState();
+    std::error_code ec;
+    if (!writable_.empty()) std::filesystem::remove_all(writable_, ec);
+}
+
+void GameBench::run(Scene* scene) {
+    Director& director = Director::shared();
+    if (director.getRunningScene())
+        director.replaceScene(scene);
+    else
+        director.runWithScene(scene);
+}
+
+void GameBench::frames(int count) {
+    for (int i = 0; i < count; ++i) Director::shared().tick();
+}
+
+void GameBench::seconds(double seconds) {
+    frames(static_cast<int>(std::lround(seconds / Director::shared().getAnimationInterval())));
+}
+
+void GameBench::down(Point at, int finger) {
+    Director& d = Director::shared();
+    d.handleTouches(Director::TouchPhase::Began, {{finger, d.convertToUI(at)}});
+}
+
+void GameBench::move(Point to, int finger) {
+    Director& d = Director::shared();
+    d.handleTouches(Director::TouchPhase::Moved, {{finger, d.convertToUI(to)}});
+}
+
+void GameBench::up(Point at, int finger) {
+    Director& d = Director::shared();
+    d.handleTouches(Director::TouchPhase::Ended, {{finger, d.convertToUI(at)}});
+}
+
+void GameBench::tap(Point at, int finger) {
+    down(at, finger);
+    up(at, finger);
+}
