@@ -74,6 +74,11 @@ const char* const kPraise[] = {"so intelligent .mp3", "that's smart .mp3", "wow 
 const char* const kLipsNormal = "hidden objt lip normal.png";
 const char* const kLipsSmile = "hidden objt lip smile.png";
 
+// Id 0 stands for no sound: nothing to stop, and nothing to record.
+void stopSound(AudioEngine::EffectId id) {
+    if (id != 0) AudioEngine::shared().stopEffect(id);
+}
+
 std::string objectPicture(int k) {
     char name[32];
     std::snprintf(name, sizeof name, "hidden_object%d.png", k);
@@ -334,7 +339,7 @@ void HiddenObj::find(int k) {
     audio.playEffect("object tap sparkle.mp3", false);
     if (foundCount_ == kFinds) return;
 
-    audio.stopEffect(wrongTapSoundId_);
+    stopSound(wrongTapSoundId_);
     if (praiseId_ == 0) {
         scheduleOnce(timerSelector(&HiddenObj::RightSoundEnable), kPraiseLock);
         praiseId_ = audio.playEffect(kPraise[arc4random() % 3], false);
@@ -355,7 +360,7 @@ bool HiddenObj::isWrongTap() const {
 void HiddenObj::wrongTap() {
     AudioEngine& audio = AudioEngine::shared();
     // The praise is cut but stays locked until its time is up.
-    audio.stopEffect(praiseId_);
+    stopSound(praiseId_);
     wrongTapSoundId_ = audio.playEffect("wrong tap.mp3", false);
     wrongSign_->setOpacity(255);
     wrongSign_->setPosition(touchPoint_);
@@ -415,10 +420,9 @@ void HiddenObj::settleIcon(Sprite* icon, Point slot) {
 void HiddenObj::Counting(float) {
     if (foundCount_ != kFinds) return;
     unschedule(timerSelector(&HiddenObj::Counting));
-    AudioEngine& audio = AudioEngine::shared();
-    audio.stopEffect(praiseId_);
-    audio.stopEffect(wrongTapSoundId_);
-    audio.playEffect("wow you found all objects .mp3", false);
+    stopSound(praiseId_);
+    stopSound(wrongTapSoundId_);
+    AudioEngine::shared().playEffect("wow you found all objects .mp3", false);
     setTouchEnabled(false);
     scheduleOnce(timerSelector(&HiddenObj::fullScreenParticle), kBurstDelay);
     settingsOverlay_->SettingHide();
