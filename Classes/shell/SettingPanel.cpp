@@ -14,6 +14,7 @@
 #include "shell/GameState.h"
 #include "shell/LevelScreen.h"
 #include "shell/RoundFadeTransition.h"
+#include "shell/SceneChange.h"
 #include "shell/demoClass.h"
 
 using namespace kestrel;
@@ -25,7 +26,6 @@ constexpr float kFanSeconds = 1.0f;
 constexpr float kFanEnableDelay = 1.0f;
 constexpr float kHomeDelay = 0.6f;
 constexpr float kShareEnableDelay = 1.0f;
-constexpr float kFadeSeconds = 1.5f;
 // Home, sound and share stand this many gear widths right of the gear.
 constexpr double kHomeSpacing = 0.97;
 constexpr double kSoundSpacing = 1.84;
@@ -183,10 +183,7 @@ void SettingPanel::goHome() {
     DisabledPanel();
 }
 
-void SettingPanel::nevigate_Level(float dt) {
-    Director::shared().replaceScene(
-        RoundFadeTransition::create(kFadeSeconds, LevelScreen::scene()));
-}
+void SettingPanel::nevigate_Level(float dt) { SceneChange::fadeTo<LevelScreen>(); }
 
 void SettingPanel::toggleSound() {
     playClick();
