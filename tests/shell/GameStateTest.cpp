@@ -39,7 +39,7 @@ TEST(GameState, LookResetStartsANewLookButKeepsTheChangeArrays) {
     isHairChange[9] = true;
     RunningPhase = 3;
 
-    EXPECT_EQ(changedSharedVariables(SharedState::Look).size(), 11u);
+    EXPECT_EQ(changedSharedVariables(SharedState::Look).size(), 12u);
     resetLook();
 
     expectANewLook();
