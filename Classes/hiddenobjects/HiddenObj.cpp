@@ -14,6 +14,7 @@
 #include "shell/GameState.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/MiniGameFrame.h"
+#include "shell/SceneChange.h"
 #include "shell/SettingPanel.h"
 #include "shell/demoClass.h"
 
@@ -93,11 +94,7 @@ Sprite* addSprite(Node* parent, const char* picture, Point at, int z = 0) {
 }
 }  // namespace
 
-Scene* HiddenObj::scene() {
-    Scene* scene = Scene::create();
-    if (HiddenObj* layer = HiddenObj::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* HiddenObj::scene() { return sceneWith<HiddenObj>(); }
 
 HiddenObj* HiddenObj::create() { return createAutoreleased<HiddenObj>(); }
 
@@ -456,7 +453,8 @@ void HiddenObj::RightSoundEnable(float) { praiseId_ = 0; }
 void HiddenObj::backKeyPressed() { leaveToChooser(); }
 
 // The back key, the end of the round and the overlay's home can all ask for
-// the chooser within the same few seconds; only the first builds it.
+// the chooser within the same few seconds. Only the first is taken; a later
+// one must not even stop the sounds of the way out already under way.
 void HiddenObj::leaveToChooser() {
     const Director& director = Director::shared();
     if (leaving_ || director.isSceneChangePending() || director.isInTransition()) return;
