@@ -211,7 +211,9 @@ TEST_F(LevelScreenTest, ATapOnTheCentredPictureOpensItsMiniGameHalfASecondLater)
         EXPECT_EQ(hostCount("hideMore"), 0) << p;
         EXPECT_EQ(runningLayer<LevelScreen>(), chooser) << p;
         advanceFrames(1);
-        EXPECT_EQ(hostCount("hideMore"), 1) << p;
+        // The chooser hides it first; the mini-game may hide it again as it is built.
+        ASSERT_GE(hostCount("hideMore"), 1) << p;
+        EXPECT_EQ(hostMethods().front(), "hideMore") << p;
         ASSERT_NE(runningFade(), nullptr) << p;
         EXPECT_EQ(runningFade()->getDuration(), 1.5f);
         Scene* incoming = runningFade()->getIncomingScene();
