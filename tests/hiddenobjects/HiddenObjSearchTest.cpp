@@ -272,7 +272,9 @@ TEST_F(HiddenObjSearchTest, EachOfTheFirstFiveFindsBringsTheNextIconTheLastFiveL
         }
         // The icons outside the set never showed.
         for (int k = 1; k <= 15; ++k)
-            if (k < first || k > last) EXPECT_FALSE(game->getIcon(k)->isVisible()) << k;
+            if (k < first || k > last) {
+                EXPECT_FALSE(game->getIcon(k)->isVisible()) << k;
+            }
         restart();
     }
 }
