@@ -163,6 +163,12 @@ BENCHMARK(BM_HiddenObjFindTouch)->Unit(benchmark::kMicrosecond);
 void BM_HiddenObjWrongTap(benchmark::State& state) {
     Round round;
     round.start();
-    for (auto _ : state) round.bench->tap(Point(700, 800));
+    for (auto _ : state) {
+        round.bench->tap(Point(700, 800));
+        // A frame between taps, so that the buzzes end as they would.
+        state.PauseTiming();
+        round.bench->frames(1);
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_HiddenObjWrongTap)->Unit(benchmark::kMicrosecond);
