@@ -299,6 +299,22 @@ TEST_F(HiddenObjSceneTest, ATouchEndsTheGlanceLoopAndItComesBack5sAfterTheFinger
     EXPECT_EQ(hand->numberOfRunningActions(), 0u);
 }
 
+// A find turns touch off on the next frame, so a finger still down then is
+// never seen lifting: no log line and no glance scheduled by it. The next
+// touch that ends brings the glances back.
+TEST_F(HiddenObjSceneTest, AFingerHeldOnAFindIsNotSeenLiftingAndTheNextTouchBringsTheGlances) {
+    enterAndSettle();
+    touchDown(roomPoint(1));
+    advanceSeconds(0.1);
+    touchUp(roomPoint(1));
+    EXPECT_FALSE(log().contains("ccp("));
+    advanceSeconds(8.0);
+    EXPECT_EQ(game->getLeftEyeBall()->numberOfRunningActions(), 0u);
+    tap(Point(384, 100));
+    advanceSeconds(5.05);
+    EXPECT_EQ(game->getLeftEyeBall()->numberOfRunningActions(), 1u);
+}
+
 TEST_F(HiddenObjSceneTest, TwoFingersLiftedApartNeverRunTwoGlanceLoops) {
     enterAndSettle();
     touchDown(Point(300, 100), 0);
