@@ -105,6 +105,7 @@ bool HiddenObj::init() {
 
     for (bool& f : findable_) f = true;
     GoogleAnalytics* analytics = GoogleAnalytics::create();
+    if (!analytics) return false;
     addChild(analytics);
     analytics->call_google_analytics("VelvetineHiddenObject");
     demoClass::ZULPromotion_ShowHomeScreenPopup(false);
@@ -116,7 +117,7 @@ bool HiddenObj::init() {
     buildIcons();
     drawSet();
     buildObjects();
-    buildGirl();
+    if (!buildGirl()) return false;
 
     foundCount_ = 0;
     schedule(timerSelector(&HiddenObj::Counting));
@@ -186,8 +187,9 @@ void HiddenObj::buildObjects() {
     }
 }
 
-void HiddenObj::buildGirl() {
+bool HiddenObj::buildGirl() {
     girl_ = Layer::create();
+    if (!girl_) return false;
     girl_->setScaleY(kGirlScaleY);
     addChild(girl_);
 
@@ -211,6 +213,7 @@ void HiddenObj::buildGirl() {
 
     eyelid_ = addSprite(face_, "dressup eyeblink.png", Point(134, 105));
     blink_ = Animation::create({"dressup eyeblink1.png", "dressup eyeblink.png"}, kBlinkFrame);
+    return true;
 }
 
 Sprite* HiddenObj::getObject(int k) const {

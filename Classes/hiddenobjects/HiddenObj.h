@@ -112,7 +112,7 @@ class HiddenObj : public kestrel::Layer {
     void buildIcons();
     void drawSet();
     void buildObjects();
-    void buildGirl();
+    bool buildGirl();
     void glanceAgain();
     void recordTouch(const kestrel::TouchSet& touches);
     // The first findable object under the touch point whose icon shows; 0 for none.

@@ -129,4 +129,17 @@ TEST_F(HiddenObjRobustnessTest, APauseDuringAFlightHoldsItWhereItIs) {
     expectSceneGone();
 }
 
+// When the scene's layer cannot be made, the scene stays empty, nothing is
+// left behind and the next build works.
+TEST_F(HiddenObjRobustnessTest, AFailedBuildLeavesNothingBehind) {
+    Layer::failNextInits(1);
+    Scene* empty = HiddenObj::scene();
+    EXPECT_TRUE(empty->getChildren().empty());
+    EXPECT_EQ(Scheduler::shared().timerCount(), 0u);
+    EXPECT_TRUE(touchRegistrations().empty());
+    EXPECT_FALSE(log().contains("VelvetineHiddenObject"));
+    enterWith(kFirstSet);
+    EXPECT_EQ(game->getChildrenCount(), 40u);
+}
+
 }  // namespace

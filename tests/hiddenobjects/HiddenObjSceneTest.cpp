@@ -94,7 +94,7 @@ TEST_F(HiddenObjSceneTest, TheGirlStandsInHerLayerSquashedAboutTheWindowCentre) 
     // A part at y in the layer shows at 512 + 0.8 (y - 512).
     EXPECT_EQ(girl->convertToWorldSpace(Point(100, 1012)), Point(100, 912));
 
-    struct Part {
+    struct GirlPart {
         Sprite* sprite;
         Node* parent;
         const char* picture;
@@ -102,7 +102,7 @@ TEST_F(HiddenObjSceneTest, TheGirlStandsInHerLayerSquashedAboutTheWindowCentre) 
         float scale;
         int z;
     };
-    const Part parts[] = {
+    const GirlPart parts[] = {
         {game->getBackHair(), girl, "Dressup_back_hair_0.png", {398, 620}, 1, 0},
         {game->getBody(), girl, "dressup_character-body.png", {386, 502}, 1, 0},
         {game->getFace(), girl, "dressup_face.png", {406, 844}, 1, 0},
@@ -127,7 +127,7 @@ TEST_F(HiddenObjSceneTest, TheGirlStandsInHerLayerSquashedAboutTheWindowCentre) 
         {game->getHand(), game->getBody(), "dressup_dressup_hand.png", {248, 323}, 1, 0},
         {game->getShoes(), game->getBody(), "dressup Shoes in use1.png", {174, 32}, 1, 0},
     };
-    for (const Part& p : parts) {
+    for (const GirlPart& p : parts) {
         SCOPED_TRACE(p.picture);
         EXPECT_EQ(p.sprite->getParent(), p.parent);
         EXPECT_EQ(pictureOf(p.sprite), p.picture);
