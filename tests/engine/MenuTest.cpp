@@ -214,8 +214,7 @@ TEST_F(MenuTest, TheMenuSurvivesWhateverItsCallbackDoes) {
          2},
         {"removes its own item", [](MenuTest&, MenuItem* i) { i->removeFromParent(); }, 1},
         {"removes the menu", [](MenuTest& t, MenuItem*) { t.menu->removeFromParent(); }, 1},
-        {"removes the whole layer", [](MenuTest& t, MenuItem*) { t.owner->removeFromParent(); },
-         1},
+        {"removes the whole layer", [](MenuTest& t, MenuItem*) { t.owner->removeFromParent(); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
