@@ -11,6 +11,7 @@
 #include <map>
 #include <set>
 
+#include "Utf8.h"
 #include "kestrel/Image.h"
 #include "kestrel/Log.h"
 #include "kestrel/Paths.h"
@@ -131,47 +132,6 @@ bool hasFontExtension(const std::string& name) {
 std::string contentFile(const std::string& name) {
     if (!name.empty() && name[0] == '/') return name;
     return Paths::contentPath(name);
-}
-
-// Code points of UTF-8 text; a broken sequence gives one U+FFFD.
-std::vector<char32_t> decodeUtf8(const std::string& text) {
-    std::vector<char32_t> out;
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        int length = 0;
-        char32_t cp = 0, minimum = 0;
-        if (c < 0x80) {
-            out.push_back(c);
-            ++i;
-            continue;
-        } else if ((c & 0xe0) == 0xc0) {
-            length = 2, cp = c & 0x1f, minimum = 0x80;
-        } else if ((c & 0xf0) == 0xe0) {
-            length = 3, cp = c & 0x0f, minimum = 0x800;
-        } else if ((c & 0xf8) == 0xf0) {
-            length = 4, cp = c & 0x07, minimum = 0x10000;
-        }
-        bool ok = length > 0 && i + length <= n;
-        for (int k = 1; ok && k < length; ++k) {
-            if ((s[i + k] & 0xc0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (s[i + k] & 0x3f);
-        }
-        if (ok && (cp < minimum || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))) ok = false;
-        if (ok) {
-            out.push_back(cp);
-            i += std::size_t(length);
-        } else {
-            out.push_back(0xfffd);
-            ++i;
-            while (i < n && (s[i] & 0xc0) == 0x80) ++i;
-        }
-    }
-    return out;
 }
 
 struct Glyph {
@@ -328,7 +288,7 @@ Texture* TextRasterizer::render(const std::string& utf8, const std::string& font
     if (!sources[0].setSize(pixelSize)) return emptyTexture(metrics);
     sources[0].used = true;
 
-    const std::vector<char32_t> text = decodeUtf8(utf8);
+    const std::vector<char32_t> text = Utf8::decode(utf8);
     if (text.empty()) {
         Texture* t = emptyTexture(metrics);
         if (metrics) {
