@@ -98,7 +98,8 @@ class Director {
     const Canvas* lastFrame() const { return lastFrame_.get(); }
 
     // Tears everything down for the next test: scenes, timers, actions, touch
-    // and back-key registrations, textures, the view and the clock.
+    // and back-key registrations, textures, the view, the clock and the frame
+    // services of the Other stage.
     void reset();
 
     Director(const Director&) = delete;
