@@ -29,6 +29,7 @@
 #include "shell/SpriteEffects.h"
 #include "shell/TrayScrollLayer.h"
 #include "shell/demoClass.h"
+#include "shell/SceneChange.h"
 
 using namespace kestrel;
 
@@ -154,11 +155,7 @@ bool validCategory(int category) {
 
 }  // namespace
 
-Scene* MakeUp_View::scene() {
-    Scene* scene = Scene::create();
-    if (MakeUp_View* layer = MakeUp_View::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* MakeUp_View::scene() { return sceneWith<MakeUp_View>(); }
 
 MakeUp_View* MakeUp_View::create() { return createAutoreleased<MakeUp_View>(); }
 
