@@ -6,6 +6,7 @@
 #include "MakeUpFixture.h"
 #include "kestrel/LayerColor.h"
 #include "kestrel/ParticleSystem.h"
+#include "kestrel/Random.h"
 #include "kestrel/Texture.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/LevelScreen.h"
@@ -295,6 +296,64 @@ TEST_F(MakeUpSceneTest, TheBackKeyInTheMiddleOfEverythingLeavesNothingBehind) {
     advanceSeconds(1.7);
     ASSERT_NE(runningLayer<LevelScreen>(), nullptr);
     EXPECT_TRUE(AudioEngine::shared().playingEffects().empty());
+}
+
+}  // namespace
+
+namespace {
+
+class MakeUpRobustnessTest : public MakeUpFixture {};
+
+TEST_F(MakeUpRobustnessTest, AFailedLayerGivesNothingAndAnEmptyScene) {
+    Layer::failNextInits(1);
+    EXPECT_EQ(MakeUp_View::create(), nullptr);
+    Layer::failNextInits(1);
+    Scene* scene = MakeUp_View::scene();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_TRUE(scene->getChildren().empty());
+}
+
+// A monkey: fingers anywhere, several at once, cancels, a pause, the back
+// key at the end; nothing may crash or stay behind the scene.
+TEST_F(MakeUpRobustnessTest, TapsAndDragsAnywhereWithSeveralFingers) {
+    Random::seed(7);
+    enterStudio();
+    for (int step = 0; step < 1500; ++step) {
+        const int finger = static_cast<int>(Random::next32() % 3);
+        const Point at(static_cast<float>(Random::next32() % 800) - 16,
+                       static_cast<float>(Random::next32() % 1060) - 18);
+        switch (Random::next32() % 6) {
+            case 0:
+                touchDown(at, finger);
+                break;
+            case 1:
+                touchMove(at, finger);
+                break;
+            case 2:
+                touchUp(at, finger);
+                break;
+            case 3:
+                touchCancel(at, finger);
+                break;
+            default:
+                tap(at, finger);
+                break;
+        }
+        if (step % 5 == 0) advanceFrames(1 + static_cast<int>(Random::next32() % 20));
+        if (step == 700) {
+            GameApp::getInstance()->enterBackground();
+            advanceFrames(10);
+            GameApp::getInstance()->enterForeground();
+        }
+        if (runningLayer<MakeUp_View>() != studio) break;  // the overlay's home was hit
+    }
+    for (int finger = 0; finger < 3; ++finger) touchUp(Point(384, 600), finger);
+    advanceSeconds(1.0);
+    backKey();
+    advanceSeconds(4.0);
+    EXPECT_NE(runningLayer<LevelScreen>(), nullptr);
+    for (const auto& effect : AudioEngine::shared().playingEffects())
+        EXPECT_FALSE(effect.loop) << effect.file;
 }
 
 }  // namespace
