@@ -24,12 +24,12 @@
 #include "shell/MenuTouchDown.h"
 #include "shell/MiniGameFrame.h"
 #include "shell/ParticleSetup.h"
+#include "shell/SceneChange.h"
 #include "shell/SettingPanel.h"
 #include "shell/SoundAction.h"
 #include "shell/SpriteEffects.h"
 #include "shell/TrayScrollLayer.h"
 #include "shell/demoClass.h"
-#include "shell/SceneChange.h"
 
 using namespace kestrel;
 
@@ -76,11 +76,6 @@ constexpr Category kCategories[MakeUp_View::kCategoryCount] = {
      "put on the blush .mp3", "cheek_thumb", 1680, 1, 60, 70, 0.5f, ButtonEffect::SquareInner,
      Point(580, 180)},
 };
-
-// The build order of the trays differs from the category order.
-constexpr int kTrayBuildOrder[] = {MakeUp_View::kHair,     MakeUp_View::kEyecolor,
-                                   MakeUp_View::kLipstick, MakeUp_View::kEyeani,
-                                   MakeUp_View::kEyebrow,  MakeUp_View::kCheek};
 
 struct Praise {
     const char* voice;
@@ -192,7 +187,7 @@ bool MakeUp_View::init() {
     SidePanel->runAction(MoveTo::create(kSidePanelSlide, Point(690, 575)));
 
     buildCategoryBar();
-    for (int category : kTrayBuildOrder) scroll_layer(category);
+    for (int category = kHair; category <= kCheek; ++category) scroll_layer(category);
 
     scheduleOnce(timerSelector(&MakeUp_View::move_hair), kMoveHairDelay);
 
@@ -274,14 +269,11 @@ void MakeUp_View::character_create_character() {
 
     if (!isCheekOpen) BlushSprite->setOpacity(0);
 
-    // A style the hair table does not know keeps the place of style 0.
-    FrontHairSprite->setPosition(kFrontHairPositions[0]);
-    if (back_hair_value == 100 || hair_value == 0) {
-        FrontHairSprite->setPosition(kFrontHairPositions[0]);
-        placeBackHairAtRest();
-    }
-    if (hair_value >= 1 && hair_value <= 10)
-        FrontHairSprite->setPosition(kFrontHairPositions[hair_value]);
+    // The back hair stands in place only with the long hair of style 0 or
+    // before style 10 ever cleared the mark; otherwise it stays hidden at the
+    // origin. A style the hair table does not know keeps the place of style 0.
+    if (back_hair_value == 100 || hair_value == 0) placeBackHairAtRest();
+    placeFrontHair(hair_value);
 }
 
 void MakeUp_View::placeFrontHair(int style) {
@@ -322,7 +314,7 @@ void MakeUp_View::scroll_layer(int category) {
     if (category != kHair) tray->setTouchEnabled(false);
 
     std::vector<MenuItem*> items;
-    const MenuSelector handlers[kCategoryCount] = {
+    static const MenuSelector handlers[kCategoryCount] = {
         menuSelector(&MakeUp_View::Hair_Thumb_Panel_Touch),
         menuSelector(&MakeUp_View::eyecolor_Thumb_Panel_Touch),
         menuSelector(&MakeUp_View::lipstick_Thumb_Panel_Touch),

@@ -159,7 +159,8 @@ class MakeUp_View : public kestrel::Layer {
     kestrel::ParticleSystem* ChandelierShine = nullptr;
     kestrel::ParticleSystem* Shine = nullptr;
 
-    // Indexed by category - 1.
+    // By category - 1: the hair tray, its menu and thumbnails first, then
+    // eye colour, lipstick, lashes, eye shadow and blush.
     kestrel::Layer* CategoryPages[3] = {};
     kestrel::Sprite* CategoryIcons[kCategoryCount] = {};
     TrayScrollLayer* CategoryBar = nullptr;

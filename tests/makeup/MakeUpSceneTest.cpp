@@ -164,6 +164,8 @@ TEST_F(MakeUpSceneTest, TheStartUpTimeline) {
     EXPECT_FALSE(studio->getCategoryBar()->isDragEnabled());
     EXPECT_FALSE(backKeyOn(studio));
     EXPECT_FALSE(studio->getTray(MakeUp_View::kHair)->isVisible());
+    // Before the first opening a screenshot finds no tray to leave out.
+    EXPECT_EQ(studio->getChildByTag(makeup_tag), nullptr);
 
     // The voice from 1.0 s to 3.0 s.
     advanceSeconds(0.95);
