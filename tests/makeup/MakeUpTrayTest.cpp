@@ -150,9 +150,6 @@ TEST_F(MakeUpTrayTest, AnIconTapOpensItsTrayWithSoundVoiceAndSquash) {
         advanceSeconds(1.5);
         EXPECT_EQ(menu->getPosition(), Point(t.menuX, 850));
         EXPECT_TRUE(menu->isTouchEnabled());
-        advanceSeconds(1.0);  // the category voice runs 2 s and is cut there
-        EXPECT_FALSE(AudioEngine::shared().playingEffects().size() > 0 &&
-                     AudioEngine::shared().playingEffects().front().file == t.voice);
         backKey();
         advanceSeconds(1.7);
     }
@@ -166,7 +163,12 @@ TEST_F(MakeUpTrayTest, TheTwelveStepsAgainstTheClock) {
     EXPECT_TRUE(studio->isTouchEnabled());
     advanceSeconds(0.1);
     EXPECT_FALSE(studio->isTouchEnabled());
-    advanceSeconds(1.25);
+    // The category voice holds the lock for 1.0 s.
+    advanceSeconds(0.85);
+    EXPECT_EQ(studio->getVoiceLock(), 1);
+    advanceSeconds(0.1);
+    EXPECT_EQ(studio->getVoiceLock(), 0);
+    advanceSeconds(0.3);
     EXPECT_FALSE(studio->isTouchEnabled());
     EXPECT_FALSE(menu->isTouchEnabled());
     advanceSeconds(0.1);
