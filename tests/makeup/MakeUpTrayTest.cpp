@@ -132,9 +132,11 @@ TEST_F(MakeUpTrayTest, AnIconTapOpensItsTrayWithSoundVoiceAndSquash) {
         EXPECT_TRUE(tray->isTouchEnabled());
         EXPECT_EQ(tray->getTag(), MakeUp_View::kOpenTrayTag);
         EXPECT_EQ(shownTrays(), 1);
-        for (int c = 1; c <= 6; ++c)
-            if (c != t.category)
+        for (int c = 1; c <= 6; ++c) {
+            if (c != t.category) {
                 EXPECT_EQ(studio->getTray(c)->getTag(), MakeUp_View::kHiddenTrayTag);
+            }
+        }
         MenuTouchDown* menu = studio->getTrayMenu(t.category);
         EXPECT_EQ(menu->getPosition(), Point(t.menuX, -1200));
         EXPECT_FALSE(menu->isTouchEnabled());
