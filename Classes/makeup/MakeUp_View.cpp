@@ -529,7 +529,8 @@ void MakeUp_View::finaleCheck() {
     }
     scheduleOnce(timerSelector(&MakeUp_View::sound_value), kPraiseLock);
     SettingsOverlay->OpenSettingPannel();
-    // Every later tap adds one more pulse on top of those already running.
+    // Every later tap opens the overlay again, which puts the home button at
+    // rest, and starts the pulse anew.
     SettingsOverlay->getHomeButton()->runAction(RepeatForever::create(
         Sequence::create(ScaleTo::create(0.2f, 1.1f), ScaleTo::create(0.2f, 1.0f))));
 }

@@ -299,8 +299,7 @@ TEST_F(MakeUpFinaleTest, TheLastCategoryOpensTheOverlayAndPlaysTheFinaleOnce) {
     EXPECT_EQ(studio->getVoiceLock(), 1);
     advanceSeconds(1.1);
     EXPECT_TRUE(studio->getSettingsOverlay()->isOpen());
-    EXPECT_GE(homePulses(), 1);
-    const int pulses = homePulses();
+    EXPECT_EQ(homePulses(), 1);
     // The home button pulses up to 1.1 and back.
     float widest = 0;
     for (int i = 0; i < 30; ++i) {
@@ -309,12 +308,19 @@ TEST_F(MakeUpFinaleTest, TheLastCategoryOpensTheOverlayAndPlaysTheFinaleOnce) {
     }
     EXPECT_NEAR(widest, 1.1f, 0.02f);
 
-    // Every later tap opens the overlay again and adds a pulse; the voice is once per visit.
+    // Every later tap opens the overlay again and starts a pulse; the voice
+    // is once per visit. The opening puts the home button back at rest first,
+    // so the new pulse runs alone beside the fan's move.
     advanceSeconds(3.0);
     clearSounds();
     tapItem(MakeUp_View::kCheek, 5);
     EXPECT_EQ(played("i love the make up and hair style .mp3"), 0);
-    EXPECT_EQ(homePulses(), pulses + 1);
+    EXPECT_EQ(played("Other button.mp3"), 1);
+    EXPECT_FALSE(studio->getSettingsOverlay()->getHomeButton()->isEnabled());
+    EXPECT_EQ(homePulses(), 2);
+    advanceSeconds(1.1);
+    EXPECT_EQ(homePulses(), 1);
+    EXPECT_TRUE(studio->getSettingsOverlay()->getHomeButton()->isEnabled());
 }
 
 TEST_F(MakeUpFinaleTest, AFinaleFindingTheLockPlaysAtTheNextFreeTap) {
