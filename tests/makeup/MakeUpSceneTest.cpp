@@ -30,6 +30,7 @@ TEST_F(MakeUpSceneTest, BuildsTheStudioAndTellsTheHostAndAnalytics) {
     bool analytics = false;
     for (Node* child : children) analytics |= dynamic_cast<GoogleAnalytics*>(child) != nullptr;
     EXPECT_TRUE(analytics);
+    EXPECT_TRUE(log().contains("VelvetineMakeupView"));
 
     struct Expected {
         const Node* node;
