@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "MakeUpFixture.h"
+#include "kestrel/Canvas.h"
+#include "kestrel/Image.h"
 #include "kestrel/Texture.h"
 #include "shell/SettingPanel.h"
 
@@ -285,6 +287,18 @@ TEST_F(MakeUpTrayTest, TheScreenshotLeavesOutTheTrayAndTheSidePanel) {
     EXPECT_TRUE(log().contains("Image Captured Successfully"));
     EXPECT_TRUE(studio->getTray(MakeUp_View::kLipstick)->isVisible());
     EXPECT_TRUE(studio->getSidePanel()->isVisible());
+
+    // Where lipstick 9 and the side panel show, the picture has the backdrop.
+    const Point at = onScreen(studio->getThumb(MakeUp_View::kLipstick, 9));
+    Image picture;
+    ASSERT_TRUE(picture.load(writableFolder() + "Image_Save.png")) << picture.error();
+    ASSERT_EQ(picture.width(), 768);
+    const auto x = static_cast<std::size_t>(at.x), y = static_cast<std::size_t>(1023 - at.y);
+    const uint8_t* pixel = &picture.rgba()[(y * 768 + x) * 4];
+    EXPECT_EQ(Color4(pixel[0], pixel[1], pixel[2], pixel[3]), Color4(0xb0, 0x50, 0x7a, 0xff));
+    auto screen = renderFrame();
+    EXPECT_NE(pixelAt(*screen, static_cast<int>(at.x), static_cast<int>(at.y)),
+              Color4(0xb0, 0x50, 0x7a, 0xff));
 }
 
 }  // namespace
