@@ -3,6 +3,7 @@
 #include "kestrel/AudioEngine.h"
 #include "kestrel/Director.h"
 #include "kestrel/Layer.h"
+#include "kestrel/Scene.h"
 #include "shell/LevelScreen.h"
 #include "shell/RoundFadeTransition.h"
 #include "shell/SettingPanel.h"
@@ -24,4 +25,13 @@ void MiniGameFrame::backToChooser(Layer* layer) {
     layer->setBackKeyEnabled(false);
     Director::shared().replaceScene(
         RoundFadeTransition::create(kFadeSeconds, LevelScreen::scene()));
+}
+
+bool MiniGameFrame::replaceAtOnce(Scene* (*build)()) {
+    Director& director = Director::shared();
+    if (director.isSceneChangePending() || director.isInTransition()) return false;
+    Scene* next = build();
+    if (!next) return false;
+    director.replaceScene(next);
+    return true;
 }
