@@ -16,7 +16,7 @@
 #include "kestrel/Sprite.h"
 #include "sewing/sewingView.h"
 #include "shell/GameState.h"
-#include "shell/MiniGameFrame.h"
+#include "shell/SceneChange.h"
 
 using namespace kestrel;
 
@@ -114,7 +114,7 @@ void SewingPlay::replayOrPress() {
     // The button has no area until the ending scales it up.
     if (inside(w_.replayButton, touchPoint_)) {
         AudioEngine::shared().playEffect("Other button.mp3", false);
-        MiniGameFrame::replaceAtOnce(&sewingView::scene);
+        SceneChange::cutTo<sewingView>();
         return;
     }
     if (gameState_ == kRunning && inside(w_.sewButton, touchPoint_)) press();

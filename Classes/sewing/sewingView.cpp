@@ -12,6 +12,7 @@
 #include "shell/GameState.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/MiniGameFrame.h"
+#include "shell/SceneChange.h"
 #include "shell/SettingPanel.h"
 #include "shell/ZulMultiLanguageString.h"
 #include "shell/demoClass.h"
@@ -153,11 +154,7 @@ void applyStart(Node* node, Start start) {
 
 }  // namespace
 
-Scene* sewingView::scene() {
-    Scene* scene = Scene::create();
-    if (sewingView* layer = sewingView::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* sewingView::scene() { return sceneWith<sewingView>(); }
 
 sewingView* sewingView::create() { return createAutoreleased<sewingView>(); }
 

@@ -3,16 +3,12 @@
 #include "kestrel/AudioEngine.h"
 #include "kestrel/Director.h"
 #include "kestrel/Layer.h"
-#include "kestrel/Scene.h"
 #include "shell/LevelScreen.h"
 #include "shell/RoundFadeTransition.h"
+#include "shell/SceneChange.h"
 #include "shell/SettingPanel.h"
 
 using namespace kestrel;
-
-namespace {
-constexpr float kFadeSeconds = 1.5f;
-}  // namespace
 
 SettingPanel* MiniGameFrame::addSettingsOverlay(Layer* layer, int z) {
     SettingPanel* overlay = SettingPanel::create();
@@ -23,15 +19,5 @@ SettingPanel* MiniGameFrame::addSettingsOverlay(Layer* layer, int z) {
 void MiniGameFrame::backToChooser(Layer* layer) {
     AudioEngine::shared().stopAllEffects();
     layer->setBackKeyEnabled(false);
-    Director::shared().replaceScene(
-        RoundFadeTransition::create(kFadeSeconds, LevelScreen::scene()));
-}
-
-bool MiniGameFrame::replaceAtOnce(Scene* (*build)()) {
-    Director& director = Director::shared();
-    if (director.isSceneChangePending() || director.isInTransition()) return false;
-    Scene* next = build();
-    if (!next) return false;
-    director.replaceScene(next);
-    return true;
+    SceneChange::fadeTo<LevelScreen>();
 }

@@ -2,8 +2,7 @@
 
 namespace kestrel {
 class Layer;
-class Scene;
-}  // namespace kestrel
+}
 
 class SettingPanel;
 
@@ -18,9 +17,4 @@ class MiniGameFrame {
     // The way home: the sound effects stop, the back key goes off and the
     // chooser fades in.
     static void backToChooser(kestrel::Layer* layer);
-    // The running scene replaced without a transition by the one `build`
-    // makes, built only when no other change is pending or running (the
-    // first change wins, and a scene built for nothing would still run its
-    // initialisation's side effects). False when nothing was asked for.
-    static bool replaceAtOnce(kestrel::Scene* (*build)());
 };
