@@ -12,6 +12,7 @@
 #include "kestrel/ProgressTimer.h"
 #include "kestrel/Repeat.h"
 #include "kestrel/ScaleTo.h"
+#include "kestrel/Scheduler.h"
 #include "kestrel/SkeletonAnimation.h"
 #include "kestrel/Sprite.h"
 #include "sewing/sewingView.h"
@@ -206,10 +207,19 @@ void SewingPlay::time_fun(float) {
     scheduleOnce(timerSelector(&SewingPlay::level_complet_animtion), 1);
 }
 
+void SewingPlay::start_key(float) { setBackKeyEnabled(true); }
+
 // What every ending does first: everything scheduled stops, the cycle
-// included, and the girl stands up again.
+// included, and the girl stands up again. The back key's wait is no part of
+// the game: an ending in the first 1.3 s (a replay pressed at once) would
+// otherwise leave the back key off for good, so it keeps its due time.
 void SewingPlay::endGame() {
+    const TimerSelector startKey = timerSelector(&SewingPlay::start_key);
+    double keyDueIn = -1;
+    for (const auto& timer : Scheduler::shared().pendingTimers(this))
+        if (timer.selector == startKey) keyDueIn = timer.dueIn;
     unscheduleAllSelectors();
+    if (keyDueIn >= 0) scheduleOnce(startKey, float(keyDueIn));
     w_.sewingGirl->setVisible(false);
     w_.idleGirl->setVisible(true);
     gameState_ = kOver;

@@ -11,6 +11,8 @@ class SewingPlay : public SewingTeacher {
   public:
     enum class Result { Caught, TimeUp, Win };
 
+    // Switches the back key on.
+    void start_key(float dt = 0);
     // Per-frame step of the progress runner.
     void funProgress_1();
     void girl5_EyeBlink(float dt = 0);

@@ -299,8 +299,6 @@ void sewingView::start_game(float) {
     schedule(timerSelector(&sewingView::machine_animatioin), kBeat);
 }
 
-void sewingView::start_key(float) { setBackKeyEnabled(true); }
-
 void sewingView::welcome_Sound(float) {
     AudioEngine::shared().playEffect("time to make a new dress.mp3", false);
 }

@@ -24,8 +24,6 @@ class sewingView : public SewingPlay {
     ~sewingView() override;
 
     void start_game(float dt = 0);
-    // Switches the back key on.
-    void start_key(float dt = 0);
     void welcome_Sound(float dt = 0);
 
     void touchesBegan(const kestrel::TouchSet& touches) override;

@@ -523,3 +523,24 @@ TEST_F(SewingPlayTest, StandsAMonkey) {
 }
 
 }  // namespace
+
+namespace {
+
+// Caught within the back key's first 1.3 s (a replay pressed at once): the
+// ending's clean sweep of the schedules leaves the back key's switch-on be.
+TEST_F(SewingPlayTest, AnEarlyEndingStillLetsTheBackKeyOnInTime) {
+    enterSewing();
+    runTo(kStart + 0.05);
+    press();
+    advanceFrames(1);
+    ASSERT_EQ(view->getGameState(), sewingView::kOver);
+    runTo(1.25);
+    EXPECT_FALSE(backKeyOn(view));
+    runTo(1.35);
+    EXPECT_TRUE(backKeyOn(view));
+    backKey();
+    advanceFrames(1);
+    EXPECT_NE(fadingInLayer<LevelScreen>(), nullptr);
+}
+
+}  // namespace
