@@ -134,7 +134,7 @@ void SewingPlay::touchesEnded(const TouchSet& touches) {
 void SewingPlay::press() {
     AudioEngine::shared().playEffect("play button.mp3", false);
 
-    schedule(timerSelector(&SewingPlay::machine_animatioin), 0.2f);
+    schedule(timerSelector(&SewingPlay::machine_animatioin), kBeatSeconds);
     barDirection_ = kBarFilling;
     scheduleOnce(timerSelector(&SewingPlay::dress_proess), 0.1f);
     playerSewing_ = true;

@@ -48,7 +48,6 @@ constexpr AwayKind kMeasuring{"Thinking",      1,
 constexpr float kThinkingLead = 5;  // she stops this long before she leaves
 constexpr float kWarningLead = 2;   // the warning comes this long before she is back
 constexpr float kNextCycleDelay = 2;
-constexpr float kBeat = 0.2f;
 constexpr float kClothEvery = 1;
 constexpr float kMeasureEvery = 1.5f;
 constexpr float kEffectEvery = 2;
@@ -219,7 +218,7 @@ void SewingTeacher::set_proper_poss(float) {
     teacherPresent_ = true;
     w_.warningShape->setVisible(false);
 
-    schedule(timerSelector(&SewingTeacher::machine_animatioin), kBeat);
+    schedule(timerSelector(&SewingTeacher::machine_animatioin), kBeatSeconds);
     showHands(true);
     scheduleOnce(timerSelector(&SewingTeacher::rend_mange), kNextCycleDelay);
 }
@@ -232,10 +231,9 @@ void SewingTeacher::dress_proess(float) {
 
 void SewingTeacher::machine_animatioin(float) {
     AudioEngine::shared().playEffect("sewing machine tap.mp3", false);
-    w_.jumpingObject->runAction(JumpBy::create(kBeat, Point(0, 0), 2, 5));
-    w_.machineHand->runAction(JumpBy::create(kBeat, Point(0, 0), 1, 5));
-    w_.needle->runAction(Animate::create(
-        Animation::create({"machine1.png", "machine2.png", "machine3.png", "machine4.png"}, 0.1f)));
+    w_.jumpingObject->runAction(JumpBy::create(kBeatSeconds, Point(0, 0), 2, 5));
+    w_.machineHand->runAction(JumpBy::create(kBeatSeconds, Point(0, 0), 1, 5));
+    w_.needle->runAction(Animate::create(framesOf("machine%d.png", 0.1f)));
 }
 
 void SewingTeacher::girl2_Expression(float) {

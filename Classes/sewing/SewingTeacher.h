@@ -90,6 +90,9 @@ class SewingTeacher : public kestrel::Layer {
     int getCycleLength() const { return cycleLength_; }
     kestrel::Point getTouchPoint() const { return touchPoint_; }
 
+    // The machine's beat while someone sews.
+    static constexpr float kBeatSeconds = 0.2f;
+
     // The idle girl's expressions, by the draw modulo 13.
     static constexpr int kExpressionCount = 13;
     static const char* expressionName(int draw);

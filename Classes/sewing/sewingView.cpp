@@ -32,7 +32,6 @@ constexpr float kWelcomeDelay = 1;
 constexpr float kClockDelay = 1.5f;
 constexpr float kFirstCycleDelay = 1;
 constexpr float kEndCheckEvery = 0.01f;
-constexpr float kBeat = 0.2f;
 constexpr float kExpressionEvery = 4;
 constexpr float kFirstExpression = 3;
 constexpr Point kCentre(384, 512);
@@ -292,11 +291,11 @@ void sewingView::start_game(float) {
     scheduleOnce(timerSelector(&sewingView::welcome_Sound), kWelcomeDelay);
     w_.backHand->runAction(swingBetween(Point(418, 479), Point(422, 479)));
     w_.frontHand->runAction(swingBetween(Point(383, 431), Point(389, 431)));
-    w_.dress->runAction(swingBetween(Point(376, 320), Point(376, 308)));
+    dress_proess();  // the cloth under the needle swings as it does whenever she sews
     scheduleOnce(timerSelector(&sewingView::time_mange), kClockDelay);
     scheduleOnce(timerSelector(&sewingView::rend_mange), kFirstCycleDelay);
     schedule(timerSelector(&sewingView::level_fail_and_level_complet), kEndCheckEvery);
-    schedule(timerSelector(&sewingView::machine_animatioin), kBeat);
+    schedule(timerSelector(&sewingView::machine_animatioin), kBeatSeconds);
 }
 
 void sewingView::welcome_Sound(float) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,13 @@ class SewingFixture : public ChooserFixture {
         while (now() + 1e-9 < t) advanceFrames(1);
     }
     const sewingView::Workshop& w() const { return view->workshop(); }
+
+    // Frames until the condition holds (at most `limit` seconds); the time then.
+    double when(const std::function<bool()>& condition, double limit = 70) {
+        const double until = now() + limit;
+        while (!condition() && now() < until) advanceFrames(1);
+        return now();
+    }
 
     void press() { touchDown(kSewButton); }
     void release() { touchUp(kSewButton); }

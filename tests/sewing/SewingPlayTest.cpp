@@ -20,11 +20,6 @@ namespace {
 
 class SewingPlayTest : public SewingFixture {
   protected:
-    double when(const std::function<bool()>& condition, double limit = 70) {
-        const double until = now() + limit;
-        while (!condition() && now() < until) advanceFrames(1);
-        return now();
-    }
     // Every draw of the game gives v: with 1, N is 6 and every end pose the
     // "_EB" one; with 0, N is 5 and the plain poses.
     void enterWithEveryDraw(uint32_t v, bool withHint = false) {

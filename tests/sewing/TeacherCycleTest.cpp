@@ -18,12 +18,6 @@ constexpr double kFrame = 1.0 / 60;
 
 class TeacherCycleTest : public SewingFixture {
   protected:
-    // Frames until the condition holds (at most `limit` seconds); the time then.
-    double when(const std::function<bool()>& condition, double limit = 40) {
-        const double until = now() + limit;
-        while (!condition() && now() < until) advanceFrames(1);
-        return now();
-    }
     // The moment of the first cycle: work_in_rend is scheduled from then on.
     double firstCycle() {
         return when([&] { return scheduled(timerSelector(&sewingView::work_in_rend)); });
