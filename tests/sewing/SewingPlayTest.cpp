@@ -517,10 +517,6 @@ TEST_F(SewingPlayTest, StandsAMonkey) {
     SUCCEED();
 }
 
-}  // namespace
-
-namespace {
-
 // Caught within the back key's first 1.3 s (a replay pressed at once): the
 // ending's clean sweep of the schedules leaves the back key's switch-on be.
 TEST_F(SewingPlayTest, AnEarlyEndingStillLetsTheBackKeyOnInTime) {
@@ -536,6 +532,48 @@ TEST_F(SewingPlayTest, AnEarlyEndingStillLetsTheBackKeyOnInTime) {
     backKey();
     advanceFrames(1);
     EXPECT_NE(fadingInLayer<LevelScreen>(), nullptr);
+}
+
+TEST_F(SewingPlayTest, EveryEndingOffersTheReplayOnceItsPopupIsUp) {
+    struct Case {
+        Result result;
+        std::function<void()> play;
+    };
+    const Case cases[] = {
+        {Result::Caught,
+         [&] {
+             runTo(2);
+             press();
+         }},
+        {Result::Win,
+         [&] {
+             untilAway();
+             press();
+         }},
+        {Result::TimeUp, [] {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.result));
+        restoreInitialGameState();
+        enterWithEveryDraw(1);
+        c.play();
+        const double ended = when([&] { return view->getGameState() == sewingView::kOver; });
+        EXPECT_EQ(view->decideResult(), c.result);
+        // Not while the poses play: the button is still at scale 0.
+        runTo(ended + 1.5);
+        tap(kReplay);
+        advanceFrames(1);
+        EXPECT_EQ(runningLayer<sewingView>(), view);
+        runTo(ended + 4.2);
+        expectEndingShown(c.result);
+        sewingView* old = view;
+        tap(kReplay);
+        advanceFrames(1);
+        sewingView* fresh = runningLayer<sewingView>();
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_NE(fresh, old);
+        EXPECT_EQ(fresh->getGameState(), sewingView::kRunning);
+    }
 }
 
 }  // namespace
