@@ -86,14 +86,17 @@ TEST_F(SewingSceneTest, BuildsTheWorkshopInOrder) {
         ASSERT_NE(e.node, nullptr) << i;
         SCOPED_TRACE(i);
         EXPECT_EQ(e.node->getParent(), view);
-        if (*e.picture) EXPECT_EQ(pictureOf(e.node), e.picture);
+        if (*e.picture) {
+            EXPECT_EQ(pictureOf(e.node), e.picture);
+        }
         EXPECT_EQ(e.node->getPosition(), e.at);
         EXPECT_EQ(e.node->getZOrder(), e.z);
         EXPECT_EQ(e.node->isVisible(), e.visible);
         EXPECT_FLOAT_EQ(e.node->getScaleX(), e.scale);
         for (std::size_t j = 0; j < i; ++j)
-            if (expected[j].node->getZOrder() == e.z)
+            if (expected[j].node->getZOrder() == e.z) {
                 EXPECT_LT(indexOf(expected[j].node), indexOf(e.node)) << j;
+            }
     }
     EXPECT_FLOAT_EQ(wk.replayButton->getScaleY(), 0);
     EXPECT_TRUE(wk.thinkingBubble1->isFlipX());

@@ -171,7 +171,9 @@ TEST_F(TeacherCycleTest, MeasuringJumpsBetweenTwoPlacesAndTheWarningTurnsWithHer
         const Point at = w().awayFigure->getPosition();
         EXPECT_EQ(at.y, 484);
         EXPECT_TRUE(at.x == 401 || at.x == 455) << at.x;
-        if (w().warningShape->isVisible()) EXPECT_EQ(w().warningShape->isFlipX(), at.x == 455);
+        if (w().warningShape->isVisible()) {
+            EXPECT_EQ(w().warningShape->isFlipX(), at.x == 455);
+        }
         places.insert(at.x);
         advanceFrames(1);
     }
