@@ -107,10 +107,6 @@ bool SewingPlay::takeTouchPoint(const TouchSet& touches) {
     return true;
 }
 
-void SewingPlay::touchesBegan(const TouchSet& touches) {
-    if (takeTouchPoint(touches)) replayOrPress();
-}
-
 void SewingPlay::replayOrPress() {
     // The button has no area until the ending scales it up.
     if (inside(w_.replayButton, touchPoint_)) {

@@ -28,7 +28,7 @@ class SewingPlay : public SewingTeacher {
     // girl sews, else time's up once the clock ran out, else won.
     Result decideResult() const;
 
-    void touchesBegan(const kestrel::TouchSet& touches) override;
+    // Touch began is the scene's: the instruction popup answers first.
     void touchesMoved(const kestrel::TouchSet& touches) override;
     void touchesEnded(const kestrel::TouchSet& touches) override;
 
@@ -42,7 +42,8 @@ class SewingPlay : public SewingTeacher {
     // The point of the set's first touch, in the layer's space, kept as the
     // touch point; false for an empty set.
     bool takeTouchPoint(const kestrel::TouchSet& touches);
-    // Touch began after the instruction popup has had its say.
+    // Touch began once the instruction popup has had its say: the replay
+    // button, else the press on the sew button.
     void replayOrPress();
 
   private:
