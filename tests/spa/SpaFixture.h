@@ -5,6 +5,7 @@
 
 #include "ShellFixture.h"
 #include "kestrel/AudioEngine.h"
+#include "kestrel/ParticleSystem.h"
 #include "kestrel/Sprite.h"
 #include "shell/GameState.h"
 #include "shell/ParticleSetup.h"
