@@ -8,6 +8,7 @@
 #include "kestrel/Sprite.h"
 #include "shell/MiniGameFrame.h"
 #include "shell/ParticleSetup.h"
+#include "shell/SceneChange.h"
 #include "spa/SpaMaskWork.h"
 #include "spa/SpaPageReset.h"
 #include "spa/SpaSceneBuild.h"
@@ -24,11 +25,7 @@ constexpr float kBlinkFrameSeconds = 0.3f;
 constexpr float kShutFrameSeconds = 0.1f;
 }  // namespace
 
-Scene* Spa_View::scene() {
-    Scene* scene = Scene::create();
-    if (Spa_View* layer = Spa_View::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* Spa_View::scene() { return sceneWith<Spa_View>(); }
 
 Spa_View* Spa_View::create() { return createAutoreleased<Spa_View>(); }
 
