@@ -216,49 +216,41 @@ void SpaToolHandler::putBack(Spa_View& view) {
         const ToolSpec& tool = kTools[toolNo];
         Sprite* held = n.held(tool.held);
         Sprite* tray = n.tray(tool.handTray);
+        const bool shower =
+            tool.family == ToolFamily::Shower || tool.family == ToolFamily::CucumberShower;
+        if (shower) {
+            held->setPosition(st.TouchPoint + kShowerParkFromTouch);
+            n.ShowerSpray->setPosition(st.TouchPoint + kSprayParkFromTouch);
+        } else {
+            held->setPosition(tool.park);
+        }
+        tray->setVisible(true);
         switch (tool.family) {
             case ToolFamily::Brush:
-                held->setPosition(tool.park);
-                tray->setVisible(true);
                 view.EyeBlink();
                 break;
             case ToolFamily::Shower:
+                view.unschedule(washSchedule(toolNo));
+                break;
             case ToolFamily::CucumberShower:
-                if (tool.family == ToolFamily::Shower) view.unschedule(washSchedule(toolNo));
-                tray->setVisible(true);
-                held->setPosition(st.TouchPoint + kShowerParkFromTouch);
-                n.ShowerSpray->setPosition(st.TouchPoint + kSprayParkFromTouch);
-                if (tool.family == ToolFamily::CucumberShower)
-                    n.HitProbe->setPosition(Point(5555555, 200));
+                n.HitProbe->setPosition(Point(5555555, 200));
                 break;
             case ToolFamily::Napkin:
-                held->setPosition(tool.park);
-                tray->setVisible(true);
                 tray->setOpacity(kDimmed);
                 if (view.anyDropShown(dropSetOfPage(tool.page))) tray->setOpacity(kLit);
                 break;
             case ToolFamily::PimpleRemover:
-                held->setPosition(tool.park);
-                tray->setVisible(true);
                 for (Sprite* marker : n.PimpleMarkers) marker->setVisible(false);
                 break;
             case ToolFamily::Plucker:
-                held->setPosition(tool.park);
-                tray->setVisible(true);
                 for (Sprite* marker : n.BrowMarkers) marker->setVisible(false);
                 break;
             case ToolFamily::Steamer:
-                held->setPosition(tool.park);
                 n.Steam->setPosition(kFar);
-                tray->setVisible(true);
                 break;
             case ToolFamily::Slice:
-                held->setPosition(tool.park);
-                tray->setVisible(true);
                 break;
             case ToolFamily::DarkCircleRemover:
-                tray->setVisible(true);
-                held->setPosition(tool.park);
                 for (Sprite* marker : n.CircleMarkers) marker->setVisible(false);
                 break;
         }

@@ -57,36 +57,31 @@ void BM_SpaBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_SpaBuild)->Unit(benchmark::kMillisecond);
 
-// One tick without drawing: the page reset, the blink, 36 drops and 13 markers.
-void BM_SpaTick(benchmark::State& state) {
+// The quickest tick of the spa in play, drawn or not.
+double bestTick(benchmark::State& state, bool draw) {
     GameBench bench;
     enterSpa(bench);
-    Director::shared().setDrawEveryFrame(false);
+    Director::shared().setDrawEveryFrame(draw);
     double best = 1e9;
     for (auto _ : state) {
         const auto start = Clock::now();
         bench.frames(1);
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
     }
+    Director::shared().setDrawEveryFrame(false);
     state.counters["best_ms"] = best * 1e3;
-    state.counters["budget_pct"] = 100.0 * best / kFrameBudget;
+    return best;
+}
+
+// One tick without drawing: the page reset, the blink, 36 drops and 13 markers.
+void BM_SpaTick(benchmark::State& state) {
+    state.counters["budget_pct"] = 100.0 * bestTick(state, false) / kFrameBudget;
 }
 BENCHMARK(BM_SpaTick)->Unit(benchmark::kMicrosecond);
 
-// A tick and its drawing, as the player sees the frame.
+// A tick and its drawing, as the player sees the frame, in frame copies.
 void BM_SpaFrame(benchmark::State& state) {
-    GameBench bench;
-    enterSpa(bench);
-    Director::shared().setDrawEveryFrame(true);
-    double best = 1e9;
-    for (auto _ : state) {
-        const auto start = Clock::now();
-        bench.frames(1);
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    state.counters["best_ms"] = best * 1e3;
-    state.counters["copies"] = best / secondsPerFrameCopy();
-    Director::shared().setDrawEveryFrame(false);
+    state.counters["copies"] = bestTick(state, true) / secondsPerFrameCopy();
 }
 BENCHMARK(BM_SpaFrame)->Unit(benchmark::kMillisecond);
 

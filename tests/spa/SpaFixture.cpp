@@ -3,13 +3,6 @@
 using namespace kestrel;
 using namespace SpaData;
 
-namespace {
-// Touch points that put each tool's working part where it works.
-constexpr Point kBrushOverMask{270, 480};
-constexpr Point kShowerOverMask{500, 500};
-constexpr Point kSteamerOverFace{384, 500};
-}  // namespace
-
 void SpaFixture::brushMaskOn(TrayItem brush, int strokes) {
     take(kTray[brush].position);
     rub(kBrushOverMask, strokes);

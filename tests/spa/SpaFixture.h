@@ -12,6 +12,11 @@
 #include "spa/SpaTables.h"
 #include "spa/Spa_View.h"
 
+// Touch points that put each tool's working part where it works.
+constexpr kestrel::Point kBrushOverMask{270, 480};
+constexpr kestrel::Point kShowerOverMask{500, 500};
+constexpr kestrel::Point kSteamerOverFace{384, 500};
+
 // A spa visit as the player has it: entered from the chooser's page, the
 // tray slid in, the sound and log records cleared.
 class SpaFixture : public ChooserFixture {

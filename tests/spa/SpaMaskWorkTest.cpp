@@ -7,8 +7,6 @@ using namespace SpaData;
 
 namespace {
 
-constexpr Point kBrushOverMask{270, 480};
-constexpr Point kShowerOverMask{500, 500};
 // The held shower's box reaches back over the face; the probe is off the
 // mask and the towel.
 constexpr Point kShowerOverDropsOnly{150, 560};

@@ -8,7 +8,6 @@ using namespace SpaData;
 
 namespace {
 
-constexpr Point kSteamerOverFace{384, 500};
 constexpr Point kSteamerOffFace{700, 950};
 Point sliceOn(int eye) { return Point(kEyeSpots[eye].x, kEyeSpots[eye].y - 70); }
 Point showerProbeOn(Point p) { return Point(p.x + 120, p.y - 120); }
