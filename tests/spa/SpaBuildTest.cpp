@@ -54,8 +54,9 @@ TEST_F(SpaBuildTest, SceneLayerHoldsItsNodesInDrawingOrder) {
         SCOPED_TRACE(kHeld[item].picture);
         EXPECT_EQ(pictureOf(held(HeldItem(item))), kHeld[item].picture);
         // The slices are parked further out while their page is not shown.
-        if (item < HeldCucumberA)
+        if (item < HeldCucumberA) {
             EXPECT_EQ(held(HeldItem(item))->getPosition(), kHeld[item].position);
+        }
         EXPECT_FALSE(Rect(0, 0, 768, 1024).containsPoint(held(HeldItem(item))->getPosition()));
     }
     EXPECT_EQ(pictureOf(n().HitProbe), "Spa_pimple-remover.png");
