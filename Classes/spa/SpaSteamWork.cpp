@@ -49,6 +49,7 @@ void washOff(Spa_View& view, const Slice& slice) {
         eyeCovered(st, eye) = 0;
         eye = 0;
     }
+    // Never below none, or two slices laid later would not count as both.
     if (st.CucumbersPlaced > 0) --st.CucumbersPlaced;
     st.*slice.washed = true;
     if (eyesFree(st)) {
