@@ -5,6 +5,7 @@
 
 #include "SpaFixture.h"
 #include "kestrel/Layer.h"
+#include "kestrel/MenuItemImage.h"
 #include "kestrel/ParticleSystem.h"
 #include "kestrel/Random.h"
 #include "shell/GoogleAnalytics.h"
@@ -220,6 +221,49 @@ TEST_F(SpaBuildTest, AFailedLayerInitialisationBuildsNothing) {
     Layer::failNextInits(1);
     EXPECT_EQ(Spa_View::create(), nullptr);
     EXPECT_EQ(hostCount("mainScreenFalse"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+class SpaBlinkTest : public SpaFixture {};
+
+TEST_F(SpaBlinkTest, ABlinkOverARunningOneStartsShutAndEndsOpen) {
+    enterSpa();
+    spa->EyeBlink();
+    advanceSeconds(0.4);
+    ASSERT_EQ(pictureOf(n().Eyelids), "Spa_eye-less.png");
+    spa->EyeBlink();
+    advanceFrames(1);
+    EXPECT_EQ(pictureOf(n().Eyelids), "Spa_eye-blink.png");
+    advanceSeconds(0.6);
+    EXPECT_EQ(pictureOf(n().Eyelids), "Spa_eye-less.png");
+
+    // Shut by a brush, opened by the next blink.
+    take(kTray[TrayGreenMask].position);
+    rub(kBrushOverMask, 1);
+    advanceFrames(1);
+    ASSERT_EQ(pictureOf(n().Eyelids), "Spa_eye-blink.png");
+    spa->EyeBlink();
+    advanceSeconds(0.7);
+    EXPECT_EQ(pictureOf(n().Eyelids), "Spa_eye-less.png");
+    touchUp(kBrushOverMask);
+}
+
+TEST_F(SpaBlinkTest, TheHomeButtonStopsTheScenesTimersAtOnce) {
+    enterSpa();
+    auto tapButton = [&](MenuItemImage* button) {
+        tap(button->getParent()->convertToWorldSpace(button->getPosition()));
+    };
+    tapButton(n().SettingsOverlay->getGearButton());
+    advanceSeconds(1.1);
+    clearRecords();
+    tapButton(n().SettingsOverlay->getHomeButton());
+    EXPECT_TRUE(timersOf(spa).empty());
+    EXPECT_FALSE(spa->isUpdateScheduled());
+    advanceSeconds(2.5);
+    EXPECT_EQ(runningLayer<Spa_View>(), nullptr);
 }
 
 }  // namespace
