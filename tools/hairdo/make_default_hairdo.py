@@ -118,7 +118,7 @@ def back_roots():
             pts.append((cx + a * math.cos(th), cy2 + b * math.sin(th)))
             continue
         pts.append((cx + a * math.cos(th), cy + b * math.sin(th)))
-    pts = pin(pts, {0: (143.51, 569.92), 25: (385.03, 314.25), 50: (617.69, 567.98),
+    pts = pin(pts, {0: (143.51, 569.92), 14: (232.33, 382.33), 25: (385.03, 314.25), 50: (617.69, 567.98),
                     76: (380.0, 807.44), 79: (343.1, 804.42), 102: (143.51, 596.94)})
     return [(x, min(y, 807.44)) for (x, y) in pts]
 
