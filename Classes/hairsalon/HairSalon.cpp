@@ -11,6 +11,7 @@
 #include "shell/GameState.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/MiniGameFrame.h"
+#include "shell/SceneChange.h"
 #include "shell/SettingPanel.h"
 
 using namespace kestrel;
@@ -73,11 +74,7 @@ constexpr float kShowerSprayRotation = -20;
 
 HairSalon::HairSalon() : panel_(*this), work_(*this) {}
 
-Scene* HairSalon::scene() {
-    Scene* scene = Scene::create();
-    if (HairSalon* layer = HairSalon::create()) scene->addChild(layer, 0);
-    return scene;
-}
+Scene* HairSalon::scene() { return sceneWith<HairSalon>(); }
 
 HairSalon* HairSalon::create() { return createAutoreleased<HairSalon>(); }
 
