@@ -228,3 +228,64 @@ TEST_F(HairSalonTest, WorkDisarmsTheHintUntilSomethingIsChosen) {
     advanceSeconds(8.0);
     EXPECT_EQ(childrenAt(6011).size(), 2u);
 }
+
+// Whatever a phone throws at it: taps and drags anywhere with several
+// fingers, cancelled touches, a pause, the back key in the entry and after.
+TEST_F(HairSalonTest, StandsHammeringAndLeavesNothingPlaying) {
+    enterSalon();
+    backKey();
+    Random::seed(7);
+    uint32_t state = 12345;
+    auto next = [&state](uint32_t n) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 8) % n;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const Point at(float(next(768)), float(next(1024)));
+        const int finger = int(next(3));
+        switch (next(6)) {
+            case 0:
+                tap(at, finger);
+                break;
+            case 1:
+                touchDown(at, finger);
+                break;
+            case 2:
+                touchMove(at, finger);
+                break;
+            case 3:
+                touchUp(at, finger);
+                break;
+            case 4:
+                touchCancel(at, finger);
+                break;
+            default:
+                advanceFrames(int(next(20)));
+                break;
+        }
+        if (round % 50 == 0) {
+            Director::shared().stopAnimation();
+            advanceFrames(3);
+            Director::shared().startAnimation();
+        }
+    }
+    for (int finger = 0; finger < 3; ++finger) touchCancel(Point(10, 10), finger);
+    advanceSeconds(2);
+    backKey();
+    advanceSeconds(2);
+    EXPECT_NE(runningLayer<LevelScreen>(), nullptr);
+    for (const auto& e : AudioEngine::shared().playingEffects()) EXPECT_FALSE(e.loop) << e.file;
+}
+
+// Strands live in the arrays up to the lists' sizes only.
+TEST_F(HairSalonTest, StrandArraysHoldOnlyTheStrands) {
+    enterSalon();
+    EXPECT_EQ(strands().frontCount(), 169);
+    EXPECT_EQ(strands().backCount(), 103);
+    EXPECT_EQ(strands().front(169), nullptr);
+    EXPECT_EQ(strands().back(103), nullptr);
+    EXPECT_EQ(strands().frontStyle(169), 0);
+    int visited = 0;
+    strands().forEach([&](const HairStrands::Strand&) { ++visited; });
+    EXPECT_EQ(visited, 272);
+}

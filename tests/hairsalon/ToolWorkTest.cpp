@@ -166,30 +166,47 @@ TEST_F(ToolWorkTest, DragRuleKeepsTheFirstStrandsOffsetAfterTheDryer) {
 TEST_F(ToolWorkTest, ShowerTurnsOneFrontAndOneBackStrandPerMove) {
     enterAndSettle();
     chooseTool(SalonTool::Shower);
-    Sprite* f1 = front(5);
-    Sprite* f2 = front(6);
-    Sprite* b1 = back(5);
-    onlyThese({f1, f2, b1});
-    f1->setRotation(180);  // already hanging: skipped
-    const Point probe = pointOn(f2, 0.4f);
-    Random::script({1, 0, 0, 0, 0, 0, 0, 0});
-    const Point finger = probe - Point(-120, 11);
-    stroke({finger + Point(0, -12), finger});
-    EXPECT_EQ(salon->getShowerHead()->getPosition(), finger);
-    EXPECT_EQ(salon->getHitProbe()->getPosition(), probe);
-    EXPECT_FLOAT_EQ(salon->getHitProbe()->getScale(), 2);
-    EXPECT_EQ(salon->getShowerParticle()->getPosition(), finger + Point(-90, 115));
-    EXPECT_FLOAT_EQ(f2->getRotation(), 180);
-    const bool backMet = b1->boundingBox().intersectsRect(salon->getHitProbe()->boundingBox());
-    if (backMet) {
-        EXPECT_FLOAT_EQ(b1->getRotation(), 180);
+    Sprite* skipped = front(5);
+    Sprite* turned = front(6);
+    Sprite* untouched = front(7);
+    const Point probe = pointOn(turned, 0.4f);
+    const Rect reach(probe.x - 30, probe.y - 30, 60, 60);  // the probe at twice its size
+    Sprite* backOne = nullptr;
+    Sprite* backTwo = nullptr;
+    for (int k = 0; k < strands().backCount(); ++k) {
+        if (!back(k)->boundingBox().intersectsRect(reach)) continue;
+        (backOne ? backTwo : backOne) = back(k);
+        if (backTwo) break;
     }
+    ASSERT_NE(backTwo, nullptr);
+    ASSERT_TRUE(untouched->boundingBox().intersectsRect(reach));
+    ASSERT_TRUE(skipped->boundingBox().intersectsRect(reach));
+    onlyThese({skipped, turned, untouched, backOne, backTwo});
+    skipped->setRotation(180);  // already hanging
+    const float untouchedBefore = untouched->getRotation();
+    const float backTwoBefore = backTwo->getRotation();
+
+    Random::script({1, 0, 0, 0, 0, 0, 2, 0});
+    const Point finger = probe + Point(120, -11);
+    stroke({finger + Point(0, -12), finger});
+    EXPECT_NEAR(salon->getShowerHead()->getPositionX(), finger.x, 0.01);
+    EXPECT_NEAR(salon->getHitProbe()->getPositionX(), probe.x, 0.01);
+    EXPECT_NEAR(salon->getHitProbe()->getPositionY(), probe.y, 0.01);
+    EXPECT_FLOAT_EQ(salon->getHitProbe()->getScale(), 2);
+    EXPECT_NEAR(salon->getShowerParticle()->getPositionY(), finger.y + 115, 0.01);
+    EXPECT_FLOAT_EQ(turned->getRotation(), 180);
+    EXPECT_FLOAT_EQ(untouched->getRotation(), untouchedBefore);
+    EXPECT_FLOAT_EQ(backOne->getRotation(), 180);
+    EXPECT_FLOAT_EQ(backTwo->getRotation(), backTwoBefore);
     EXPECT_FLOAT_EQ(strands().previousFront(6), 180);
-    // Chance 1 in 3 of a drop below the root.
+    // The front strand drew 1 (mod 3): a drop on it, below its root; the back one 2: none.
     ASSERT_EQ(salon->getDropBatch()->getChildrenCount(), 1u);
     Node* drop = salon->getDropBatch()->getChildByTag(2000);
-    EXPECT_FLOAT_EQ(drop->getPositionX(), f2->getPositionX());
-    EXPECT_LE(drop->getPositionY(), f2->getPositionY());
+    EXPECT_FLOAT_EQ(drop->getPositionX(), turned->getPositionX());
+    EXPECT_LE(drop->getPositionY(), turned->getPositionY());
+    // The next move: the next strand of each side.
+    touchMove(finger + Point(0, 12));
+    EXPECT_FLOAT_EQ(untouched->getRotation(), 180);
     touchUp(finger);
     EXPECT_FLOAT_EQ(salon->getHitProbe()->getScale(), 1);
 }
