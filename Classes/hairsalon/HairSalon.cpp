@@ -286,3 +286,24 @@ void HairSalon::RemoveChildBubble(Node* node) {
 void HairSalon::RemoveChildDrop(Node* node) {
     if (node && node->getParent() == DropBatch) DropBatch->removeChild(node, true);
 }
+
+namespace {
+// One child lookup per tag issued, as the tags are never reused.
+template <class Remove>
+void removeTagged(SpriteBatchNode* batch, int first, int next, const Rect* area, Remove remove) {
+    for (int tag = first; tag < next; ++tag) {
+        Node* node = batch->getChildByTag(tag);
+        if (node && (!area || node->boundingBox().intersectsRect(*area))) remove(node);
+    }
+}
+}  // namespace
+
+void HairSalon::removeBubbles(const Rect* area) {
+    removeTagged(BubbleBatch, kFirstBubbleTag, NextBubbleTag, area,
+                 [this](Node* node) { RemoveChildBubble(node); });
+}
+
+void HairSalon::removeDrops(const Rect* area) {
+    removeTagged(DropBatch, kFirstDropTag, NextDropTag, area,
+                 [this](Node* node) { RemoveChildDrop(node); });
+}

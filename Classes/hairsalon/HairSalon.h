@@ -64,6 +64,10 @@ class HairSalon : public kestrel::Layer {
     void RemoveChildSeq(kestrel::Node* node);
     void RemoveChildBubble(kestrel::Node* node);
     void RemoveChildDrop(kestrel::Node* node);
+    // Every bubble or drop issued so far that still exists, or only those
+    // whose box meets the area, goes.
+    void removeBubbles(const kestrel::Rect* area);
+    void removeDrops(const kestrel::Rect* area);
 
     // --- what the tests and the runner look at ---
     SettingPanel* getSettingsOverlay() const { return SettingsOverlay; }

@@ -153,6 +153,15 @@ void ToolPanel::autoSelectBottle(int index) {
     CurrentColor = BottlePart2[index]->getColor();
 }
 
+void ToolPanel::parkInHand() {
+    salon_.ShampooHand->setPosition(kShampooHandPark);
+    salon_.TowelOnFace->setPosition(kTowelPark);
+    salon_.ShowerHead->setPosition(kShowerHeadPark);
+    salon_.ShowerParticle->setPosition(kShowerParticlePark);
+    salon_.DryerParticle->setPosition(kDryerParticlePark);
+    salon_.OilParticle->setPosition(kOilParticlePark);
+}
+
 void ToolPanel::ResetAllFlag() {
     salon_.stopAllEffects();
 
@@ -162,12 +171,7 @@ void ToolPanel::ResetAllFlag() {
     hand->setVisible(false);
     salon_.HintArmed = true;
 
-    salon_.ShampooHand->setPosition(kShampooHandPark);
-    salon_.TowelOnFace->setPosition(kTowelPark);
-    salon_.ShowerHead->setPosition(kShowerHeadPark);
-    salon_.ShowerParticle->setPosition(kShowerParticlePark);
-    salon_.DryerParticle->setPosition(kDryerParticlePark);
-    salon_.OilParticle->setPosition(kOilParticlePark);
+    parkInHand();
 
     for (int k = 0; k < kToolCount; ++k) {
         Tools[k]->stopAllActions();
@@ -226,12 +230,7 @@ void ToolPanel::touchCancelled() {
 }
 
 void ToolPanel::putAway() {
-    salon_.ShampooHand->setPosition(kShampooHandPark);
-    salon_.TowelOnFace->setPosition(kTowelPark);
-    salon_.ShowerHead->setPosition(kShowerHeadPark);
-    salon_.ShowerParticle->setPosition(kShowerParticlePark);
-    salon_.DryerParticle->setPosition(kDryerParticlePark);
-    salon_.OilParticle->setPosition(kOilParticlePark);
+    parkInHand();
     salon_.ToolApplied = false;
     salon_.ToolSoundReady = true;
     salon_.stopAllEffects();
@@ -239,17 +238,11 @@ void ToolPanel::putAway() {
     salon_.HitProbe->setPosition(kHitProbePark);
 }
 
-void ToolPanel::removeBubblesAndDrops() {
-    for (int tag = HairSalon::kFirstBubbleTag; tag < salon_.NextBubbleTag; ++tag)
-        if (Node* bubble = salon_.BubbleBatch->getChildByTag(tag)) salon_.RemoveChildBubble(bubble);
-    for (int tag = HairSalon::kFirstDropTag; tag < salon_.NextDropTag; ++tag)
-        if (Node* drop = salon_.DropBatch->getChildByTag(tag)) salon_.RemoveChildDrop(drop);
-}
-
 void ToolPanel::stepPage(int by) {
     ResetAllFlag();
     AudioEngine::shared().playEffect(kTapSound, false);
-    removeBubblesAndDrops();
+    salon_.removeBubbles(nullptr);
+    salon_.removeDrops(nullptr);
     Sprite* pressed = by > 0 ? NextButton : PrevButton;
     pressed->runAction(Sequence::create(ScaleTo::create(kPulseSeconds, kPulseScale),
                                         ScaleTo::create(kPulseSeconds, 1)));

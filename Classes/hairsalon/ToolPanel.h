@@ -95,11 +95,12 @@ class ToolPanel {
   private:
     void stopStrandActions();
     void putAway();
+    // What the tools show in the hand goes off the screen.
+    void parkInHand();
     void stepPage(int by);
     void showPage(int page);
     void tapTool(int index);
     void tapBottle(int index);
-    void removeBubblesAndDrops();
     void wobble(kestrel::Sprite* item);
 
     HairSalon& salon_;

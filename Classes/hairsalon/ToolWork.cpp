@@ -180,14 +180,8 @@ void ToolWork::Towel_Method(Point point) {
     towel->setPosition(point);
     dragDirectionRule(point);
     const Rect wipe = towel->boundingBox();
-    for (int tag = HairSalon::kFirstBubbleTag; tag < salon_.NextBubbleTag; ++tag) {
-        Node* bubble = salon_.BubbleBatch->getChildByTag(tag);
-        if (bubble && bubble->boundingBox().intersectsRect(wipe)) salon_.RemoveChildBubble(bubble);
-    }
-    for (int tag = HairSalon::kFirstDropTag; tag < salon_.NextDropTag; ++tag) {
-        Node* drop = salon_.DropBatch->getChildByTag(tag);
-        if (drop && drop->boundingBox().intersectsRect(wipe)) salon_.RemoveChildDrop(drop);
-    }
+    salon_.removeBubbles(&wipe);
+    salon_.removeDrops(&wipe);
 }
 
 void ToolWork::Shower_Method(Point point) {
@@ -198,10 +192,7 @@ void ToolWork::Shower_Method(Point point) {
     salon_.ShowerParticle->setPosition(point + kShowerSprayOffset);
 
     const Rect reach = probe->boundingBox();
-    for (int tag = HairSalon::kFirstBubbleTag; tag < salon_.NextBubbleTag; ++tag) {
-        Node* bubble = salon_.BubbleBatch->getChildByTag(tag);
-        if (bubble && bubble->boundingBox().intersectsRect(reach)) salon_.RemoveChildBubble(bubble);
-    }
+    salon_.removeBubbles(&reach);
     // One front and one back strand per move hangs down and may drip.
     auto rinseFirst = [&](bool front) {
         HairStrands& strands = salon_.strands_;

@@ -156,6 +156,20 @@ def gather(values, groups):
     return out
 
 
+def directions(roots, side, fixed, distinct, extreme, extreme_value):
+    """Every strand's rotation: the fixed ones as given, the others gathered
+    so that the side has `distinct` values in all, and the group at the
+    extreme (max or min) set to the side's limit."""
+    raw = {k: hanging(r[0], side) for k, r in enumerate(roots) if k not in fixed}
+    rot = gather(raw, distinct - len(set(fixed.values())))
+    end = extreme(rot.values())
+    for k in rot:
+        if rot[k] == end:
+            rot[k] = extreme_value
+    rot.update(fixed)
+    return rot
+
+
 def in_set(k, ranges):
     return any(lo <= k <= hi for lo, hi in ranges)
 
@@ -163,18 +177,7 @@ def in_set(k, ranges):
 def front_rows():
     roots = front_roots()
     fixed = {0: -157.6593, 19: -179.5707, 26: 148.404, 49: 145.5075, 72: 148.404, 168: -154.7518}
-    raw = {}
-    for k, r in enumerate(roots):
-        if k in fixed:
-            continue
-        raw[k] = hanging(r[0], "front")
-    groups = 27 - len(set(fixed.values()))
-    rot = gather(raw, groups)
-    top = max(rot.values())
-    for k in rot:
-        if rot[k] == top:
-            rot[k] = 152.9045
-    rot.update(fixed)
+    rot = directions(roots, "front", fixed, 27, max, 152.9045)
     rot[114] = rot[113]
 
     short = [(19, 26), (62, 72), (84, 84), (107, 116), (140, 157)] + [(k, k) for k in (159, 161, 163, 165)]
@@ -205,18 +208,7 @@ def back_rows():
     fixed = {0: -157.6593, 102: -157.6593, 14: 163.3579, 15: 163.3579, 16: 158.7, 17: 158.7,
              18: 167.6, 19: 153.4, 20: 153.4, 21: 170.6, 22: 172.9, 23: 172.9, 24: 175.2,
              25: 183.1225, 26: 190.9174, 50: 145.5075}
-    raw = {}
-    for k, r in enumerate(roots):
-        if k in fixed:
-            continue
-        raw[k] = hanging(r[0], "back")
-    groups = 32 - len(set(fixed.values()))
-    rot = gather(raw, groups)
-    bottom = min(rot.values())
-    for k in rot:
-        if rot[k] == bottom:
-            rot[k] = -179.5707
-    rot.update(fixed)
+    rot = directions(roots, "back", fixed, 32, min, -179.5707)
 
     soft = [(0, 9), (40, 68), (98, 102)]
     curl = [(10, 19), (21, 23), (27, 39)]
