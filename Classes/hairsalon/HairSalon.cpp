@@ -275,6 +275,9 @@ void HairSalon::ParticleOnHint() {
 
 // --- effect sprites ---
 
+// Called from the node's own last action. Without the clean-up the node's
+// other actions are not stopped one by one: the layer lets the node go here,
+// and its actions end with it.
 void HairSalon::RemoveChildSeq(Node* node) {
     if (node && node->getParent() == this) removeChild(node, false);
 }

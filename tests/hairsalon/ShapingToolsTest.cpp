@@ -270,3 +270,33 @@ TEST_F(ShapingToolsTest, ShavedStrandsAreLeftAlone) {
         EXPECT_EQ(shaved->numberOfRunningActions(), 0u);
     }
 }
+
+// The trimmer also reaches any strand whose root lies in the picture's own
+// rectangle at the layer's corner, and the razor does so for back strands.
+// No root of the head lies there; a strand moved there shows the rule.
+TEST_F(ShapingToolsTest, RootsInTheCornerAreReachedFromAnywhere) {
+    struct Case {
+        SalonTool tool;
+        bool frontReached, backReached;
+    };
+    const Case cases[] = {{SalonTool::Trimmer, true, true}, {SalonTool::Razor, false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.tool));
+        enterAndSettle();
+        chooseTool(c.tool);
+        Sprite* f = front(0);
+        Sprite* b = back(0);
+        onlyThese({f, b});
+        f->setPosition(20, 100);
+        b->setPosition(20, 120);
+        f->setRotation(0);
+        b->setRotation(0);
+        Random::script({0, 0, 0, 0});
+        moveOnce(Point(650, 900));  // far from both: the cut fraction is above their length
+        const bool frontChanged = f->getScaleX() != 1 || !f->isVisible();
+        const bool backChanged = b->getScaleX() != 1 || !b->isVisible();
+        EXPECT_EQ(frontChanged, c.frontReached);
+        EXPECT_EQ(backChanged, c.backReached);
+        lift();
+    }
+}
