@@ -291,3 +291,20 @@ TEST_F(ToolWorkTest, HitTestFollowsTheStrandAsDrawn) {
     EXPECT_FALSE(HairStrands::isHit(side, side->getPosition()));
     EXPECT_FALSE(HairStrands::isHit(side, pointOn(side, 0.0f) + Point(0, 1)));
 }
+
+TEST_F(ToolWorkTest, TowelWipesTheDropsUnderIt) {
+    enterAndSettle();
+    chooseTool(SalonTool::Shower);
+    Sprite* wet = front(6);
+    onlyThese({wet});
+    Random::script({1, 0, 0, 0, 0});  // a drop, at the root
+    const Point finger = pointOn(wet, 0.4f) + Point(120, -11);
+    drag({finger + Point(0, -12), finger});
+    ASSERT_EQ(salon->getDropBatch()->getChildrenCount(), 1u);
+    chooseTool(SalonTool::Towel);
+    // Beside it first: the drop stays; then over it.
+    drag({Point(650, 900), Point(650, 880)});
+    EXPECT_EQ(salon->getDropBatch()->getChildrenCount(), 1u);
+    drag({wet->getPosition() + Point(0, 40), wet->getPosition() + Point(0, 20)});
+    EXPECT_EQ(salon->getDropBatch()->getChildrenCount(), 0u);
+}
