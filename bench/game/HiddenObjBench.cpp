@@ -23,21 +23,6 @@ using Clock = std::chrono::steady_clock;
 constexpr double kFrameBudget = 1.0 / 60;
 constexpr int kFlightFrames = 75;  // 1.25 s
 
-// The quickest copy of a 768 x 1024 RGBA frame, the yardstick of a drawn frame.
-double secondsPerFrameCopy() {
-    const std::size_t bytes = std::size_t(768) * 1024 * 4;
-    std::vector<uint8_t> from(bytes, 1), to(bytes, 2);
-    double best = 1e9;
-    for (int i = 0; i < 300; ++i) {
-        const auto start = Clock::now();
-        std::memcpy(to.data(), from.data(), bytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
-
 HiddenObj* runningGame() {
     Scene* scene = Director::shared().getRunningScene();
     if (!scene || scene->getChildren().empty()) return nullptr;
@@ -138,7 +123,7 @@ void BM_HiddenObjDrawnFrame(benchmark::State& state) {
         ++frameOfFlight;
     }
     state.counters["best_ms"] = best * 1e3;
-    state.counters["copies"] = best / secondsPerFrameCopy();
+    state.counters["copies"] = best / GameBench::secondsPerFrameCopy();
 }
 BENCHMARK(BM_HiddenObjDrawnFrame)->Unit(benchmark::kMillisecond);
 
