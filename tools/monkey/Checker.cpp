@@ -1,0 +1,163 @@
+#include "Checker.h"
+
+#include <cstdio>
+
+#include "SceneTable.h"
+#include "Session.h"
+#include "StageWalk.h"
+#include "kestrel/AudioEngine.h"
+#include "kestrel/Director.h"
+#include "kestrel/Layer.h"
+#include "kestrel/Scene.h"
+#include "kestrel/TransitionScene.h"
+#include "kestrel/testing/Inspect.h"
+
+using namespace kestrel;
+
+namespace monkey {
+namespace {
+
+std::string name(const Node* node) {
+    char address[32];
+    std::snprintf(address, sizeof address, " %p", static_cast<const void*>(node));
+    std::string out = node->describe() + address;
+    if (!node->getParent()) return out + " (no parent)";
+    const Node* top = node;
+    while (top->getParent()) top = top->getParent();
+    return out + " (under " + top->describe() + ", not on the stage)";
+}
+
+}  // namespace
+
+const std::vector<Checker::LoopException>& Checker::loopExceptions() {
+    static const std::vector<LoopException> exceptions = {};
+    return exceptions;
+}
+
+void Checker::reset() {
+    entered_.clear();
+    sceneSerials_.clear();
+    previousSerials_.clear();
+    loopOwners_.clear();
+}
+
+void Checker::addRule(std::string name, Rule rule) {
+    rules_.emplace_back(std::move(name), std::move(rule));
+}
+
+Checker::Breach Checker::check() {
+    trackScenes();
+    for (auto step :
+         {&Checker::checkScenes, &Checker::checkGraph, &Checker::checkOwners, &Checker::checkLoops})
+        if (Breach breach = (this->*step)()) return breach;
+    for (const auto& [rule, holds] : rules_)
+        if (std::string detail = holds(); !detail.empty()) return {rule, detail};
+    return {};
+}
+
+void Checker::trackScenes() {
+    std::map<const Scene*, uint64_t> now;
+    for (const Scene* scene : runner::Session::scenesOnStage()) {
+        auto known = sceneSerials_.find(scene);
+        if (known != sceneSerials_.end()) {
+            now.insert(*known);
+            continue;
+        }
+        now.emplace(scene, nextSerial_++);
+        entered_.insert(runner::Session::layerClass(scene));
+    }
+    previousSerials_.clear();
+    for (const auto& entry : sceneSerials_) previousSerials_.insert(entry.second);
+    sceneSerials_ = std::move(now);
+}
+
+Checker::Breach Checker::checkScenes() {
+    const Scene* running = Director::shared().getRunningScene();
+    if (!running) return {"scene", "no scene is running"};
+    for (const Scene* scene : runner::Session::scenesOnStage()) {
+        const std::string layer = runner::Session::layerClass(scene);
+        if (!SceneTable::isGameScene(layer))
+            return {"scene", "the scene on the stage is " + layer + ", not one of the game's"};
+    }
+    if (dynamic_cast<const TransitionScene*>(running) && runner::Session::scenesOnStage().empty())
+        return {"scene", "a transition runs between no scenes"};
+    return {};
+}
+
+Checker::Breach Checker::checkGraph() {
+    stage_.clear();
+    Breach breach;
+    // Depth first with an explicit stack: a node met twice is under two
+    // parents (or twice under one), and would loop a recursive walk.
+    std::vector<const Node*> todo;
+    for (const Scene* root : StageWalk::roots()) todo.push_back(root);
+    while (!todo.empty() && !breach) {
+        const Node* node = todo.back();
+        todo.pop_back();
+        if (!stage_.insert(node).second) {
+            breach = {"graph", node->describe() + " is on the stage twice"};
+            break;
+        }
+        for (const Node* child : node->getChildren()) {
+            if (child->getParent() != node) {
+                breach = {"graph", child->describe() + " is a child of " + node->describe() +
+                                       " but names " +
+                                       (child->getParent() ? child->getParent()->describe()
+                                                           : std::string("no parent")) +
+                                       " as its parent"};
+                break;
+            }
+            todo.push_back(child);
+        }
+    }
+    return breach;
+}
+
+Checker::Breach Checker::checkOwners() {
+    for (const Node* target : testing::actionTargets())
+        if (!stage_.count(target)) return {"action", "an action runs on " + name(target)};
+    for (const Scheduler::TimerInfo& timer : testing::pendingTimers()) {
+        const auto* node = dynamic_cast<const Node*>(timer.target);
+        if (node && !stage_.count(node)) return {"timer", "a timer is set on " + name(node)};
+    }
+    for (const Node* node : testing::updateTargets())
+        if (!stage_.count(node)) return {"timer", "a per-frame update is set on " + name(node)};
+    for (const TouchDispatcher::Registration& registration : testing::touchRegistrations()) {
+        const auto* node = dynamic_cast<const Node*>(registration.delegate);
+        if (node && !stage_.count(node)) return {"touch", "touches go to " + name(node)};
+    }
+    for (const Layer* layer : testing::backKeyDelegates())
+        if (!stage_.count(layer)) return {"backkey", "the back key goes to " + name(layer)};
+    return {};
+}
+
+Checker::Breach Checker::checkLoops() {
+    std::set<uint64_t> current;
+    for (const auto& entry : sceneSerials_) current.insert(entry.second);
+    std::map<unsigned, std::set<uint64_t>> owners;
+    for (const AudioEngine::PlayingEffect& effect : AudioEngine::shared().playingEffects()) {
+        if (!effect.loop) continue;
+        auto known = loopOwners_.find(effect.id);
+        std::set<uint64_t> mine;
+        if (known != loopOwners_.end()) {
+            mine = known->second;
+        } else {
+            // Started since the last check: by a scene on the stage then or now.
+            mine = current;
+            mine.insert(previousSerials_.begin(), previousSerials_.end());
+        }
+        bool owned = false;
+        for (uint64_t serial : mine) owned = owned || current.count(serial) > 0;
+        bool excepted = false;
+        for (const LoopException& exception : loopExceptions())
+            excepted = excepted || effect.file == exception.file;
+        if (!owned && !excepted)
+            return {"loop", "the looping effect " + effect.file + " #" + std::to_string(effect.id) +
+                                " plays on after its scene left"};
+        owners.emplace(effect.id, std::move(mine));
+    }
+    loopOwners_ = std::move(owners);
+    return {};
+}
+
+}  // namespace monkey

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+namespace kestrel {
+class Node;
+class Scene;
+}  // namespace kestrel
+
+namespace monkey {
+
+// What must hold after every frame, whatever the player did:
+// - the running scene is one of the game's (or a transition between two);
+// - the scene graph is sound: every child's parent is its parent, no node
+//   hangs under two parents or twice under one;
+// - no timer, per-frame update, action, touch or back-key registration
+//   belongs to a node that is not on the stage;
+// - every looping effect was started while a scene now on the stage was
+//   there, but for the loops listed in loopExceptions().
+class Checker {
+  public:
+    struct Breach {
+        std::string rule;  // empty: everything holds
+        std::string detail;
+        explicit operator bool() const { return !rule.empty(); }
+        std::string text() const { return rule + ": " + detail; }
+    };
+    // A check of the caller's: the detail of what is wrong, empty when it holds.
+    using Rule = std::function<std::string()>;
+
+    struct LoopException {
+        const char* file;
+        const char* reason;
+    };
+    static const std::vector<LoopException>& loopExceptions();
+
+    // A new session begins: loops and scenes seen so far are forgotten.
+    void reset();
+    // Every check on the game as it stands; the first breach found.
+    Breach check();
+    void addRule(std::string name, Rule rule);
+
+    // The classes of every scene that came on the stage since reset().
+    const std::set<std::string>& scenesEntered() const { return entered_; }
+
+  private:
+    Breach checkScenes();
+    Breach checkGraph();
+    Breach checkOwners();
+    Breach checkLoops();
+    void trackScenes();
+
+    std::unordered_set<const kestrel::Node*> stage_;
+    std::set<std::string> entered_;
+    // Scenes on the stage by a number of their own (an address may be
+    // reused by a later scene), and the numbers of the scenes that were on
+    // the stage when each playing loop was first seen.
+    std::map<const kestrel::Scene*, uint64_t> sceneSerials_;
+    std::set<uint64_t> previousSerials_;
+    uint64_t nextSerial_ = 1;
+    std::map<unsigned, std::set<uint64_t>> loopOwners_;
+    std::vector<std::pair<std::string, Rule>> rules_;
+};
+
+}  // namespace monkey

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "Checker.h"
+#include "Options.h"
+#include "Script.h"
+
+namespace monkey {
+
+struct MonkeyResult {
+    uint64_t seed = 0;
+    uint64_t events = 0;  // commands played
+    uint64_t frames = 0;
+    bool started = true;  // false when the session could not even start
+    // The first breach and the 1-based number of the command it came in.
+    Checker::Breach breach;
+    uint64_t failingEvent = 0;
+    std::set<std::string> scenesEntered;
+    bool failed() const { return !started || static_cast<bool>(breach); }
+};
+
+// Plays the game in this process through the runner's session, as
+// velvetine-run would with the same seed, checking it after every frame.
+// Every session starts from what a new process has, so that its script
+// replays the same in velvetine-run.
+class Monkey {
+  public:
+    // The session's options (content, frame size...); the seed is the run's.
+    explicit Monkey(runner::Options options);
+
+    // Extra rules go here (tests plant failures through them).
+    Checker& checker() { return checker_; }
+
+    // `events` generated commands from the seed, to the first breach. With a
+    // record, every command generated goes there; with `playLast` false the
+    // last one is generated but not played (the one a crash came in).
+    MonkeyResult run(uint64_t seed, uint64_t events, std::vector<runner::Command>* record = nullptr,
+                     bool playLast = true);
+    // The commands with the checks, the game seeded as the run was.
+    MonkeyResult replay(uint64_t seed, const std::vector<runner::Command>& commands);
+
+    // The commands as a runner script whose comments say what failed and how
+    // to play it again.
+    static std::string script(uint64_t seed, const std::string& failure,
+                              const std::vector<runner::Command>& commands);
+    // The shortest script found within the budget that still fails as the
+    // commands did: the breach's rule again, or a crash. Every trial runs in
+    // a child process.
+    std::vector<runner::Command> shrink(uint64_t seed, const std::vector<runner::Command>& commands,
+                                        const std::string& rule,
+                                        std::chrono::steady_clock::duration budget);
+
+    // The rule name shrinking looks for when the game crashed.
+    static constexpr const char* kCrash = "crash";
+
+  private:
+    template <class Next>
+    MonkeyResult play(uint64_t seed, uint64_t count, const Next& next);
+
+    runner::Options options_;
+    Checker checker_;
+};
+
+}  // namespace monkey
