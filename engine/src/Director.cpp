@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "EngineHooks.h"
 #include "kestrel/ActionManager.h"
 #include "kestrel/AudioEngine.h"
 #include "kestrel/AutoreleasePool.h"
@@ -218,28 +219,28 @@ void Director::drawFrame() {
 
 // --- tests ---
 
-void Director::reset() {
-    pending_ = RefPtr<Scene>();
-    RefPtr<Scene> old = running_;
-    running_ = RefPtr<Scene>();
-    leave(old.get());
+void EngineHooks::reset(Director& director) {
+    director.pending_ = RefPtr<Scene>();
+    RefPtr<Scene> old = director.running_;
+    director.running_ = RefPtr<Scene>();
+    director.leave(old.get());
     old = RefPtr<Scene>();
     AutoreleasePool::drain();
-    ActionManager::shared().reset();
-    Scheduler::shared().reset();
-    TouchDispatcher::shared().reset();
+    reset(ActionManager::shared());
+    reset(Scheduler::shared());
+    reset(TouchDispatcher::shared());
     TextureCache::shared().removeAllTextures();
-    GraphicsView::shared().reset();
-    view_ = nullptr;
-    displayStats_ = false;
-    interval_ = 1.0 / 60.0;
-    animating_ = true;
-    frames_ = 0;
-    time_ = 0;
-    services_.clear();
-    drawEveryFrame_ = false;
-    frameRequested_ = false;
-    lastFrame_.reset();
+    reset(GraphicsView::shared());
+    director.view_ = nullptr;
+    director.displayStats_ = false;
+    director.interval_ = 1.0 / 60.0;
+    director.animating_ = true;
+    director.frames_ = 0;
+    director.time_ = 0;
+    director.services_.clear();
+    director.drawEveryFrame_ = false;
+    director.frameRequested_ = false;
+    director.lastFrame_.reset();
 }
 
 }  // namespace kestrel

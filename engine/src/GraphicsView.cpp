@@ -1,5 +1,6 @@
 #include "kestrel/GraphicsView.h"
 
+#include "EngineHooks.h"
 #include "kestrel/Log.h"
 
 namespace kestrel {
@@ -53,12 +54,12 @@ void GraphicsView::recoverGraphicsState() {
     KLOG("GraphicsView: graphics state recovered");
 }
 
-void GraphicsView::reset() {
-    frame_ = Size(768, 1024);
-    design_ = Size(768, 1024);
-    hasDesign_ = false;
-    recoveries_ = 0;
-    steps_.clear();
+void EngineHooks::reset(GraphicsView& view) {
+    view.frame_ = Size(768, 1024);
+    view.design_ = Size(768, 1024);
+    view.hasDesign_ = false;
+    view.recoveries_ = 0;
+    view.steps_.clear();
 }
 
 }  // namespace kestrel

@@ -1,5 +1,6 @@
 #include "kestrel/Layer.h"
 
+#include "EngineHooks.h"
 #include "kestrel/Director.h"
 #include "kestrel/Log.h"
 
@@ -33,7 +34,7 @@ Layer* Layer::create() {
     return layer;
 }
 
-void Layer::failNextInits(int count) { initFailures() = count; }
+void EngineHooks::failNextLayerInits(int count) { initFailures() = count; }
 
 bool Layer::init() {
     if (initFailures() > 0) {

@@ -1,6 +1,8 @@
 #include "kestrel/TextRasterizer.h"
 
 #include <ft2build.h>
+
+#include "EngineHooks.h"
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
@@ -261,7 +263,7 @@ void TextRasterizer::setFallbackFont(const std::string& path) {
     f.fallback = path;
 }
 
-void TextRasterizer::reset() {
+void EngineHooks::resetTextRasterizer() {
     Fonts& f = fonts();
     f.close();
     f.reported.clear();

@@ -7,6 +7,8 @@
 #include "kestrel/MoveActions.h"
 #include "kestrel/Scene.h"
 #include "kestrel/TransitionScene.h"
+#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 
@@ -187,7 +189,7 @@ TEST_F(DirectorTest, FrameServicesRunInRegistrationOrderAfterTheTimers) {
 }
 
 TEST_F(DirectorTest, TheViewExistsBeforeItIsAttached) {
-    Director::shared().reset();
+    kestrel::testing::reset(Director::shared());
     EXPECT_EQ(Director::shared().getGraphicsView(), nullptr);
     GraphicsView& view = GraphicsView::shared();
     view.setFrameSize(1080, 1920);
@@ -210,10 +212,10 @@ TEST_F(DirectorTest, ResetTearsTheStageDown) {
     l->setBackKeyEnabled(true);
     a->addChild(l);
     a->scheduleUpdate();
-    Director::shared().reset();
+    kestrel::testing::reset(Director::shared());
     EXPECT_EQ(runningScene(), nullptr);
     EXPECT_EQ(journal.back(), "a:destroyed");
     EXPECT_TRUE(touchRegistrations().empty());
     EXPECT_TRUE(backKeyLayers().empty());
-    EXPECT_EQ(Scheduler::shared().updateCount(), 0u);
+    EXPECT_EQ(kestrel::testing::updateCount(), 0u);
 }

@@ -3,13 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "EventFormat.h"
 #include "kestrel/JavaBridge.h"
 #include "kestrel/Log.h"
+#include "kestrel/testing/HostStandIn.h"
 
 using kestrel::HostCall;
 using kestrel::HostStandIn;
 using kestrel::JavaBridge;
 using kestrel::JavaMethodInfo;
+
+// The stand-in's record as the runner prints it.
+static std::vector<std::string> standInLines() {
+    std::vector<std::string> lines;
+    for (const kestrel::HostCall& call : HostStandIn::instance().record())
+        lines.push_back(runner::EventFormat::hostCall(call));
+    return lines;
+}
 
 namespace {
 
@@ -33,7 +43,8 @@ class JavaBridgeTest : public ::testing::Test {
 
 TEST_F(JavaBridgeTest, EveryCallFormIsRecordedWithItsArguments) {
     std::vector<std::string> heard;
-    JavaBridge::setListener([&](const HostCall& call) { heard.push_back(call.line()); });
+    JavaBridge::setListener(
+        [&](const HostCall& call) { heard.push_back(runner::EventFormat::hostCall(call)); });
     HostStandIn::instance().setReturnValue("org/kestrel/lib/KestrelHelper", "getCurrentLanguage",
                                            "de");
     {
@@ -82,7 +93,7 @@ TEST_F(JavaBridgeTest, EveryCallFormIsRecordedWithItsArguments) {
         "host org/kestrel/lib/KestrelHelper.getCurrentLanguage()",
         "host org/kestrel/lib/KestrelHelper.getDeviceName()",
     };
-    EXPECT_EQ(HostStandIn::instance().lines(), expected);
+    EXPECT_EQ(standInLines(), expected);
     EXPECT_EQ(heard, expected);
 
     const std::vector<HostCall> calls = HostStandIn::instance().calls();
@@ -97,7 +108,8 @@ TEST_F(JavaBridgeTest, EveryCallFormIsRecordedWithItsArguments) {
 
 TEST_F(JavaBridgeTest, AFailedLookupIsLoggedOnceAndTheCallSkipped) {
     std::vector<std::string> heard;
-    JavaBridge::setListener([&](const HostCall& call) { heard.push_back(call.line()); });
+    JavaBridge::setListener(
+        [&](const HostCall& call) { heard.push_back(runner::EventFormat::hostCall(call)); });
     HostStandIn::instance().failLookup(kActivity, "mainScreenTrue");
     HostStandIn::instance().failLookup("com/hollowmere/kestrel/jni/AndroidJNI", "");
     kestrel::LogCapture log;
@@ -127,14 +139,14 @@ TEST_F(JavaBridgeTest, AFailedLookupIsLoggedOnceAndTheCallSkipped) {
         "host-missing com/hollowmere/kestrel/jni/AndroidJNI.SaveImageAndroidJNI "
         "(Ljava/lang/String;)V",
     };
-    EXPECT_EQ(HostStandIn::instance().lines(), expected);
+    EXPECT_EQ(standInLines(), expected);
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(HostStandIn::instance().missing().size(), 2u);
 
     HostStandIn::instance().reset();
     EXPECT_TRUE(
         JavaBridge::getStaticMethodInfo(info, kActivity, "mainScreenTrue", kActivitySignature));
-    EXPECT_TRUE(HostStandIn::instance().lines().empty());
+    EXPECT_TRUE(standInLines().empty());
 }
 
 // JNI would read garbage for a call that does not match its signature, so
@@ -193,11 +205,11 @@ TEST_F(JavaBridgeTest, LinesKeepEveryCallOnOneLine) {
     call.classPath = "a/b/Host";
     call.method = "say";
     call.arguments = {"he said \"hi\"\\", "two\nlines\t\x01", ""};
-    EXPECT_EQ(call.line(),
+    EXPECT_EQ(runner::EventFormat::hostCall(call),
               "host a/b/Host.say(\"he said \\\"hi\\\"\\\\\", \"two\\nlines\\t\\x01\", \"\")");
     call.kind = HostCall::Kind::Missing;
     call.signature = "()V";
-    EXPECT_EQ(call.line(), "host-missing a/b/Host.say ()V");
+    EXPECT_EQ(runner::EventFormat::hostCall(call), "host-missing a/b/Host.say ()V");
 }
 
 TEST_F(JavaBridgeTest, NullNamesAndStringsAreSafe) {

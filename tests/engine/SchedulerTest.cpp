@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 #include "kestrel/Layer.h"
 #include "kestrel/Scene.h"
+#include "kestrel/testing/Inspect.h"
 
 using namespace kestrel;
 
@@ -181,8 +182,8 @@ TEST_F(SchedulerTest, ANodeMayRemoveItselfFromItsOwnTimer) {
         child->onA = [cleanup](Clocked* n) { n->removeFromParent(cleanup); };
         advanceFrames(3);
         EXPECT_EQ(node->getChildByTag(7), nullptr);
-        EXPECT_TRUE(Scheduler::shared().pendingTimers().empty() ||
-                    Scheduler::shared().pendingTimers()[0].target != child);
+        EXPECT_TRUE(kestrel::testing::pendingTimers().empty() ||
+                    kestrel::testing::pendingTimers()[0].target != child);
     }
 }
 
@@ -198,5 +199,5 @@ TEST_F(SchedulerTest, RemovalWithCleanupDropsTimersAndDestructionToo) {
     child->schedule(A, 1.0f);
     child->release();
     advanceFrames(1);  // the pool lets go of it: destroyed
-    EXPECT_EQ(Scheduler::shared().timerCount(), 0u);
+    EXPECT_EQ(kestrel::testing::timerCount(), 0u);
 }

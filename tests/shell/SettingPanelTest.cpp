@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "EventFormat.h"
 #include "ShellFixture.h"
 #include "kestrel/Image.h"
 #include "kestrel/LayerColor.h"
@@ -16,6 +17,7 @@
 #include "kestrel/Texture.h"
 #include "kestrel/TextureCache.h"
 #include "kestrel/TransitionScene.h"
+#include "kestrel/testing/HostStandIn.h"
 #include "shell/GameState.h"
 #include "shell/LevelScreen.h"
 #include "shell/RoundFadeTransition.h"
@@ -284,7 +286,8 @@ class ShareTest : public SettingPanelTest {
     std::vector<std::string> shareSheetCalls() const {
         std::vector<std::string> found;
         for (const HostCall& call : HostStandIn::instance().calls())
-            if (call.method == "SaveImageAndroidJNI") found.push_back(call.line());
+            if (call.method == "SaveImageAndroidJNI")
+                found.push_back(runner::EventFormat::hostCall(call));
         return found;
     }
 };

@@ -15,6 +15,7 @@ class Canvas;
 class GraphicsView;
 class Scene;
 class TransitionScene;
+struct EngineHooks;
 
 // Runs the frames on a virtual clock. One tick, in this order: running
 // actions; per-frame updates; timers in scheduling order; frame services in
@@ -87,15 +88,12 @@ class Director {
     // The picture of the last tick that drew one; nothing before that.
     const Canvas* lastFrame() const { return lastFrame_.get(); }
 
-    // Tears everything down for the next test: scenes, timers, actions, touch
-    // and back-key registrations, textures, the view and the clock.
-    void reset();
-
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
   private:
     friend class TransitionScene;
+    friend struct EngineHooks;
     Director();
     ~Director();
     void applySceneChange();

@@ -9,6 +9,7 @@
 namespace kestrel {
 
 class Layer;
+struct EngineHooks;
 
 // Receives touches. Targeted delegates see one touch at a time and claim it by
 // returning true from touchBegan; standard delegates see the set of touches no
@@ -65,25 +66,19 @@ class TouchDispatcher {
     // To the registered layers of the given scene.
     void dispatchBackKey(const class Node* runningScene);
 
-    // Inspection for tests.
+    // A registration as the testing library describes it.
     struct Registration {
         TouchDelegate* delegate;
         bool targeted;
         int priority;
         bool swallows;
     };
-    // In serving order: targeted first, then standard.
-    std::vector<Registration> registrations() const;
-    bool isTargeted(const TouchDelegate* delegate) const;
-    bool isStandard(const TouchDelegate* delegate) const;
-    std::vector<Layer*> backKeyDelegates() const;
-
-    void reset();
 
     TouchDispatcher(const TouchDispatcher&) = delete;
     TouchDispatcher& operator=(const TouchDispatcher&) = delete;
 
   private:
+    friend struct EngineHooks;
     TouchDispatcher();
     ~TouchDispatcher();
     struct Impl;
