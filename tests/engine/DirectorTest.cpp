@@ -204,6 +204,19 @@ TEST_F(DirectorTest, TheViewExistsBeforeItIsAttached) {
                                        "init primitive drawing", "reset graphics defaults"}));
 }
 
+TEST_F(DirectorTest, ALongGameKeepsOnlyTheLatestRecoverySteps) {
+    GraphicsView& view = GraphicsView::shared();
+    const std::size_t recoveries = GraphicsView::kMaxRecordedSteps / 4 * 3 + 1;
+    for (std::size_t i = 0; i < recoveries; ++i) view.recoverGraphicsState();
+    EXPECT_EQ(view.graphicsRecoveries(), recoveries);
+    const std::vector<std::string>& steps = view.recoverySteps();
+    ASSERT_LE(steps.size(), GraphicsView::kMaxRecordedSteps);
+    // Whole recoveries are kept, the latest last.
+    ASSERT_EQ(steps.size() % 4, 0u);
+    EXPECT_EQ(steps.front(), "invalidate state cache");
+    EXPECT_EQ(steps.back(), "reset graphics defaults");
+}
+
 TEST_F(DirectorTest, ResetTearsTheStageDown) {
     Stage* a = Stage::create("a");
     runScene(a);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "EventFormat.h"
+#include "StandInLines.h"
 #include "kestrel/JavaBridge.h"
 #include "kestrel/Log.h"
 #include "kestrel/testing/HostStandIn.h"
@@ -12,14 +13,6 @@ using kestrel::HostCall;
 using kestrel::HostStandIn;
 using kestrel::JavaBridge;
 using kestrel::JavaMethodInfo;
-
-// The stand-in's record as the runner prints it.
-static std::vector<std::string> standInLines() {
-    std::vector<std::string> lines;
-    for (const kestrel::HostCall& call : HostStandIn::instance().record())
-        lines.push_back(runner::EventFormat::hostCall(call));
-    return lines;
-}
 
 namespace {
 
@@ -223,3 +216,22 @@ TEST_F(JavaBridgeTest, NullNamesAndStringsAreSafe) {
 }
 
 }  // namespace
+
+TEST_F(JavaBridgeTest, ALongSessionKeepsOnlyTheLatestCalls) {
+    std::size_t heard = 0;
+    JavaBridge::setListener([&](const HostCall&) { ++heard; });
+    const std::size_t total = HostStandIn::kMaxRecorded * 2 + 3;
+    JavaMethodInfo info;
+    ASSERT_TRUE(JavaBridge::getStaticMethodInfo(info, kActivity, "call_multilang",
+                                                "(Ljava/lang/String;)V"));
+    for (std::size_t i = 0; i < total; ++i)
+        JavaBridge::callStaticVoidMethod(info, std::to_string(i));
+    // The listener hears every call; the record keeps the latest, in order.
+    EXPECT_EQ(heard, total);
+    const std::vector<HostCall> calls = HostStandIn::instance().calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_LE(calls.size(), HostStandIn::kMaxRecorded);
+    const std::size_t first = total - calls.size();
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        ASSERT_EQ(calls[i].arguments, std::vector<std::string>{std::to_string(first + i)});
+}

@@ -124,3 +124,16 @@ TEST(MessageBoxTest, BoxesAreLoggedAndHandedToTheHost) {
     kestrel::testing::resetMessageBoxes();
     EXPECT_TRUE(MessageBox::shown().empty());
 }
+
+TEST_F(NotificationTest, ALongGameKeepsOnlyTheLatestPosts) {
+    const std::size_t total = NotificationCenter::kMaxRecordedPosts * 3 + 7;
+    for (std::size_t i = 0; i < total; ++i) center().post("post " + std::to_string(i));
+    const std::vector<std::string>& posts = center().posts();
+    ASSERT_FALSE(posts.empty());
+    EXPECT_LE(posts.size(), NotificationCenter::kMaxRecordedPosts);
+    EXPECT_EQ(posts.back(), "post " + std::to_string(total - 1));
+    // What is kept is the latest run, in order.
+    const std::size_t first = total - posts.size();
+    for (std::size_t i = 0; i < posts.size(); ++i)
+        ASSERT_EQ(posts[i], "post " + std::to_string(first + i));
+}

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "EventFormat.h"
+#include "StandInLines.h"
 #include "jni/NativeEntry.h"
 #include "kestrel/MenuItemImage.h"
 #include "kestrel/Sprite.h"
@@ -90,12 +90,7 @@ std::vector<std::string> ComponentFixture::effectsPlayed() {
     return files;
 }
 
-std::vector<std::string> ComponentFixture::hostLines() {
-    std::vector<std::string> lines;
-    for (const HostCall& call : HostStandIn::instance().record())
-        lines.push_back(runner::EventFormat::hostCall(call));
-    return lines;
-}
+std::vector<std::string> ComponentFixture::hostLines() { return standInLines(); }
 
 void ComponentFixture::clearHost() { HostStandIn::instance().clearRecord(); }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "EventFormat.h"
+#include "StandInLines.h"
 #include "TestJvm.h"
 #include "kestrel/JavaBridge.h"
 #include "kestrel/Log.h"
@@ -17,14 +18,6 @@ using kestrel::HostCall;
 using kestrel::HostStandIn;
 using kestrel::JavaBridge;
 using kestrel::JavaMethodInfo;
-
-// The stand-in's record as the runner prints it.
-static std::vector<std::string> standInLines() {
-    std::vector<std::string> lines;
-    for (const kestrel::HostCall& call : HostStandIn::instance().record())
-        lines.push_back(runner::EventFormat::hostCall(call));
-    return lines;
-}
 
 namespace {
 

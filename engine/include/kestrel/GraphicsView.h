@@ -45,6 +45,8 @@ class GraphicsView {
     void resetGraphicsDefaults() { note("reset graphics defaults"); }
     // All four, in that order.
     void recoverGraphicsState();
+    // The latest kMaxRecordedSteps steps, in order.
+    static constexpr std::size_t kMaxRecordedSteps = 4096;
     const std::vector<std::string>& recoverySteps() const { return steps_; }
     std::size_t graphicsRecoveries() const { return recoveries_; }
 
@@ -54,7 +56,7 @@ class GraphicsView {
   private:
     friend struct EngineHooks;
     GraphicsView() = default;
-    void note(const char* step) { steps_.push_back(step); }
+    void note(const char* step);
     Size frame_{768, 1024};
     Size design_{768, 1024};
     bool hasDesign_ = false;
