@@ -2,6 +2,7 @@
 
 #include "kestrel/Scene.h"
 #include "shell/MiniGameFrame.h"
+#include "shell/SceneChange.h"
 
 using namespace kestrel;
 
@@ -9,11 +10,7 @@ namespace {
 constexpr float kBackKeyDelay = 1.5f;
 }  // namespace
 
-Scene* DressUp::scene() {
-    Scene* scene = Scene::create();
-    if (DressUp* layer = DressUp::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* DressUp::scene() { return sceneWith<DressUp>(); }
 
 DressUp* DressUp::create() { return createAutoreleased<DressUp>(); }
 

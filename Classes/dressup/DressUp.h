@@ -13,6 +13,13 @@ class SettingPanel;
 // comes with its own work.
 class DressUp : public kestrel::Layer {
   public:
+    // What the settings overlay's screenshot hides besides the node tagged
+    // DressupTag: the side panel, the five category bar menus and the done
+    // button's menu.
+    static constexpr int kSidePanelTag = 4321;
+    static constexpr int kBarMenuTags[5] = {11111, 2222, 333, 4444, 55555};
+    static constexpr int kDoneMenuTag = 1919191;
+
     static constexpr int kSettingsZ = 20;
 
     static kestrel::Scene* scene();

@@ -19,8 +19,6 @@ struct EngineHooks;
 // not paused, so periodic timers keep their phase over any length of time.
 class Scheduler {
   public:
-    static constexpr unsigned kRepeatForever = UINT_MAX - 1;
-
     static Scheduler& shared();
 
     // First call after `delay` when it is positive, else after `interval`;
