@@ -12,7 +12,7 @@ namespace kestrel {
 using MethodKey = std::pair<std::string, std::string>;
 
 // The bridge may call from any thread.
-struct HostStandIn::State : BridgeStandIn {
+struct HostStandIn::State final : BridgeStandIn {
     mutable std::mutex mutex;
     std::vector<HostCall> entries;
     std::set<MethodKey> failures;
