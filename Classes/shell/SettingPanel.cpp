@@ -240,7 +240,7 @@ bool SettingPanel::captureScreenshot() {
         }
     }
     picture->begin();
-    scene->visit();
+    picture->visitNode(scene);
     picture->end();
     for (Node* child : hidden) child->setVisible(true);
     setVisible(true);

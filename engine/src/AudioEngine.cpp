@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "EngineHooks.h"
+#include "kestrel/Director.h"
 #include "kestrel/Log.h"
 #include "kestrel/Paths.h"
 
@@ -102,6 +103,9 @@ float clampVolume(float volume, float previous, const char* what) {
 
 AudioEngine& AudioEngine::shared() {
     static AudioEngine engine;
+    static const int clock = Director::shared().addFrameService(
+        [](float dt) { engine.advance(dt); }, Director::ServiceStage::Sound);
+    (void)clock;
     return engine;
 }
 

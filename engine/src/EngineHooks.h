@@ -11,6 +11,7 @@ namespace kestrel {
 class Action;
 class ActionManager;
 class AudioEngine;
+class BackKeyDispatcher;
 class Director;
 class GraphicsView;
 class Layer;
@@ -24,13 +25,14 @@ class UserDefaults;
 // The game never needs it, so it stays out of the public headers.
 struct EngineHooks {
     // Scenes, timers, actions, touch and back-key registrations, textures,
-    // the view and the clock.
+    // the view, the clock and the frame services of the Other stage.
     static void reset(Director& director);
     // Drops everything without running hooks.
     static void reset(ActionManager& manager);
     // Drops every timer and update without calling anything.
     static void reset(Scheduler& scheduler);
     static void reset(TouchDispatcher& dispatcher);
+    static void reset(BackKeyDispatcher& dispatcher);
     // Back to a 768 x 1024 surface with no design resolution.
     static void reset(GraphicsView& view);
     // Silence and defaults (volumes 1), a fresh id counter, no events, lengths
@@ -59,7 +61,7 @@ struct EngineHooks {
         const TouchDispatcher& dispatcher);
     static bool isTargeted(const TouchDispatcher& dispatcher, const TouchDelegate* delegate);
     static bool isStandard(const TouchDispatcher& dispatcher, const TouchDelegate* delegate);
-    static std::vector<Layer*> backKeyDelegates(const TouchDispatcher& dispatcher);
+    static std::vector<Layer*> backKeyDelegates(const BackKeyDispatcher& dispatcher);
 };
 
 }  // namespace kestrel

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "EngineHooks.h"
-#include "kestrel/Layer.h"
 #include "kestrel/Log.h"
+#include "kestrel/Ref.h"
 
 namespace kestrel {
 
@@ -40,7 +40,6 @@ struct TouchDispatcher::Impl {
     std::vector<Entry> standard;  // by registration
     std::vector<Change> changes;  // made during a dispatch
     std::map<int, Record> active;
-    std::vector<Layer*> backKeys;
     std::uint64_t nextOrder = 1;
     int depth = 0;
 
@@ -272,31 +271,6 @@ void TouchDispatcher::forgetTouch(int id) {
     if (impl_->depth == 0) impl_->active.erase(id);
 }
 
-void TouchDispatcher::addBackKeyDelegate(Layer* layer) {
-    auto& list = impl_->backKeys;
-    if (layer && std::find(list.begin(), list.end(), layer) == list.end()) list.push_back(layer);
-}
-
-void TouchDispatcher::removeBackKeyDelegate(Layer* layer) {
-    auto& list = impl_->backKeys;
-    list.erase(std::remove(list.begin(), list.end(), layer), list.end());
-}
-
-void TouchDispatcher::dispatchBackKey(const Node* runningScene) {
-    if (!runningScene) return;
-    const std::vector<Layer*> layers = impl_->backKeys;
-    for (Layer* layer : layers) {
-        // A handler may switch other layers off, or take them off the stage.
-        auto& now = impl_->backKeys;
-        if (std::find(now.begin(), now.end(), layer) == now.end()) continue;
-        const Node* root = layer;
-        while (root->getParent()) root = root->getParent();
-        if (root != runningScene) continue;
-        RefPtr<Layer> keep(layer);
-        layer->backKeyPressed();
-    }
-}
-
 std::vector<TouchDispatcher::Registration> EngineHooks::registrations(
     const TouchDispatcher& dispatcher) {
     std::vector<TouchDispatcher::Registration> out;
@@ -315,17 +289,12 @@ bool EngineHooks::isStandard(const TouchDispatcher& dispatcher, const TouchDeleg
     return dispatcher.impl_->registeredStandard(d);
 }
 
-std::vector<Layer*> EngineHooks::backKeyDelegates(const TouchDispatcher& dispatcher) {
-    return dispatcher.impl_->backKeys;
-}
-
 void EngineHooks::reset(TouchDispatcher& dispatcher) {
     TouchDispatcher::Impl& s = *dispatcher.impl_;
     s.targeted.clear();
     s.standard.clear();
     s.changes.clear();
     s.active.clear();
-    s.backKeys.clear();
 }
 
 }  // namespace kestrel

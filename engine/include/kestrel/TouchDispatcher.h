@@ -8,7 +8,6 @@
 
 namespace kestrel {
 
-class Layer;
 struct EngineHooks;
 
 // Receives touches. Targeted delegates see one touch at a time and claim it by
@@ -59,12 +58,6 @@ class TouchDispatcher {
     std::size_t activeTouchCount() const;
     // Drops a touch under way without telling anyone.
     void forgetTouch(int id);
-
-    // Back key: layers whose back-key flag is on, in registration order.
-    void addBackKeyDelegate(Layer* layer);
-    void removeBackKeyDelegate(Layer* layer);
-    // To the registered layers of the given scene.
-    void dispatchBackKey(const class Node* runningScene);
 
     // A registration as the testing library describes it.
     struct Registration {

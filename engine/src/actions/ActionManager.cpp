@@ -5,7 +5,6 @@
 #include <unordered_map>
 
 #include "EngineHooks.h"
-#include "QuietFrame.h"
 #include "kestrel/Action.h"
 #include "kestrel/Log.h"
 #include "kestrel/Ref.h"
@@ -139,8 +138,6 @@ struct ActionManager::Impl {
 
     // One step of the action in slot j of the entry.
     void step(Entry& entry, std::size_t j, Action* action, float dt) {
-        // Nothing completes in a quiet frame.
-        if (QuietFrame::take(*action, dt)) return;
         action->step(dt);
         // Call-backs may have stopped every action of the node; nothing else
         // empties a slot during a tick.

@@ -2,6 +2,7 @@
 
 #include "EngineHooks.h"
 #include "kestrel/ActionManager.h"
+#include "kestrel/BackKeyDispatcher.h"
 
 namespace kestrel::testing {
 
@@ -32,7 +33,7 @@ bool isStandard(const TouchDelegate* delegate) {
 }
 
 std::vector<Layer*> backKeyDelegates() {
-    return EngineHooks::backKeyDelegates(TouchDispatcher::shared());
+    return EngineHooks::backKeyDelegates(BackKeyDispatcher::shared());
 }
 
 }  // namespace kestrel::testing

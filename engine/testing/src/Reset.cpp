@@ -8,6 +8,7 @@ void reset(Director& director) { EngineHooks::reset(director); }
 void reset(ActionManager& manager) { EngineHooks::reset(manager); }
 void reset(Scheduler& scheduler) { EngineHooks::reset(scheduler); }
 void reset(TouchDispatcher& dispatcher) { EngineHooks::reset(dispatcher); }
+void reset(BackKeyDispatcher& dispatcher) { EngineHooks::reset(dispatcher); }
 void reset(GraphicsView& view) { EngineHooks::reset(view); }
 void reset(AudioEngine& audio) { EngineHooks::reset(audio); }
 void reset(UserDefaults& defaults) { EngineHooks::reset(defaults); }

@@ -3,6 +3,7 @@
 namespace kestrel {
 class ActionManager;
 class AudioEngine;
+class BackKeyDispatcher;
 class Director;
 class GraphicsView;
 class NotificationCenter;
@@ -22,13 +23,15 @@ namespace kestrel::testing {
 void resetAll();
 
 // Scenes, timers, actions, touch and back-key registrations, textures, the
-// view and the clock.
+// view, the clock and the frame services of the Other stage (the engine's own
+// stay).
 void reset(Director& director);
 // Drops everything without running hooks.
 void reset(ActionManager& manager);
 // Drops every timer and update without calling anything.
 void reset(Scheduler& scheduler);
 void reset(TouchDispatcher& dispatcher);
+void reset(BackKeyDispatcher& dispatcher);
 // Back to a 768 x 1024 surface with no design resolution.
 void reset(GraphicsView& view);
 // Silence and defaults (volumes 1), a fresh id counter, no events, lengths
