@@ -212,7 +212,8 @@ TEST_F(LevelScreenTest, ATapOnTheCentredPictureOpensItsMiniGameHalfASecondLater)
         EXPECT_EQ(hostCount("hideMore"), 0) << p;
         EXPECT_EQ(runningLayer<LevelScreen>(), chooser) << p;
         advanceFrames(1);
-        EXPECT_EQ(hostCount("hideMore"), 1) << p;
+        // The chooser's own call; a mini-game may hide the button again as it builds.
+        EXPECT_GE(hostCount("hideMore"), 1) << p;
         ASSERT_NE(runningFade(), nullptr) << p;
         EXPECT_EQ(runningFade()->getDuration(), 1.5f);
         Scene* incoming = runningFade()->getIncomingScene();
