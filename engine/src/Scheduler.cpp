@@ -145,6 +145,11 @@ bool Scheduler::isScheduled(const Ref* target, TimerSelector selector) const {
     return impl_->find(target, selector) != nullptr;
 }
 
+double Scheduler::timeUntilCall(const Ref* target, TimerSelector selector) const {
+    const Impl::Timer* t = impl_->find(target, selector);
+    return t && !t->dead ? std::max(0.0, t->nextDue - t->elapsed) : -1.0;
+}
+
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     auto it = impl_->targets.find(target);
     if (it == impl_->targets.end()) return;

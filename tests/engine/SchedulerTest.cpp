@@ -83,6 +83,25 @@ TEST_F(SchedulerTest, PendingOneShotKeepsItsFirstDueTime) {
     EXPECT_EQ(node->a, std::vector<std::uint64_t>{120});
 }
 
+TEST_F(SchedulerTest, TheTimeUntilATimersNextCallIsKnownToTheGame) {
+    Scheduler& scheduler = Scheduler::shared();
+    EXPECT_LT(scheduler.timeUntilCall(node, A), 0.0);
+    node->scheduleOnce(A, 2.0f);
+    node->schedule(B, 0.5f);
+    advanceSeconds(0.5);
+    EXPECT_NEAR(scheduler.timeUntilCall(node, A), 1.5, 1e-4);
+    // While the target is paused its clock waits too.
+    scheduler.pauseTarget(node);
+    advanceSeconds(1);
+    EXPECT_NEAR(scheduler.timeUntilCall(node, A), 1.5, 1e-4);
+    scheduler.resumeTarget(node);
+    node->unschedule(B);
+    EXPECT_LT(scheduler.timeUntilCall(node, B), 0.0);
+    advanceSeconds(2);
+    EXPECT_EQ(node->a.size(), 1u);
+    EXPECT_LT(scheduler.timeUntilCall(node, A), 0.0);
+}
+
 TEST_F(SchedulerTest, ReschedulingARepeatingTimerOnlyChangesItsInterval) {
     node->schedule(A, 1.0f);
     advanceFrames(60);

@@ -29,6 +29,9 @@ class Scheduler {
                   bool paused);
     void unschedule(Ref* target, TimerSelector selector);
     bool isScheduled(const Ref* target, TimerSelector selector) const;
+    // Seconds on the target's clock until the timer's next call (0: the next
+    // tick that runs the target); negative when it is not scheduled.
+    double timeUntilCall(const Ref* target, TimerSelector selector) const;
     // Timers and the per-frame update of the target. Safe inside any callback;
     // nothing of the target fires later in the same tick.
     void unscheduleAllForTarget(Ref* target);
