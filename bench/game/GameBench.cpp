@@ -1,8 +1,15 @@
 #include "GameBench.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "kestrel/AudioEngine.h"
 #include "kestrel/AutoreleasePool.h"
@@ -76,4 +83,19 @@ void GameBench::up(Point at, int finger) {
 void GameBench::tap(Point at, int finger) {
     down(at, finger);
     up(at, finger);
+}
+
+double GameBench::secondsPerFrameCopy() {
+    using Clock = std::chrono::steady_clock;
+    const std::size_t bytes = std::size_t(768) * 1024 * 4;
+    std::vector<uint8_t> from(bytes, 1), to(bytes, 2);
+    double best = 1e9;
+    for (int i = 0; i < 300; ++i) {
+        const auto start = Clock::now();
+        std::memcpy(to.data(), from.data(), bytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
 }

@@ -28,6 +28,10 @@ class GameBench {
     void up(kestrel::Point at, int finger = 0);
     void tap(kestrel::Point at, int finger = 0);
 
+    // The quickest of many copies of a whole 768 x 1024 RGBA frame, the
+    // yardstick of a drawn frame: a frame's "copies" are its time over this.
+    static double secondsPerFrameCopy();
+
   private:
     std::string writable_;
 };

@@ -16,23 +16,8 @@ using namespace kestrel;
 namespace {
 
 constexpr double kFrameBudget = 1.0 / 60.0;
-constexpr std::size_t kFrameBytes = 768u * 1024u * 4u;
 
 using Clock = std::chrono::steady_clock;
-
-// The quickest of many copies of a whole frame, the yardstick of a drawn frame.
-double secondsPerFrameCopy() {
-    std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
-    double best = 1e9;
-    for (int i = 0; i < 300; ++i) {
-        const auto start = Clock::now();
-        std::memcpy(to.data(), from.data(), kFrameBytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
 
 // The spa entered and settled, the drops of page 1 and every marker showing.
 Spa_View* enterSpa(GameBench& bench) {
@@ -81,7 +66,7 @@ BENCHMARK(BM_SpaTick)->Unit(benchmark::kMicrosecond);
 
 // A tick and its drawing, as the player sees the frame, in frame copies.
 void BM_SpaFrame(benchmark::State& state) {
-    state.counters["copies"] = bestTick(state, true) / secondsPerFrameCopy();
+    state.counters["copies"] = bestTick(state, true) / GameBench::secondsPerFrameCopy();
 }
 BENCHMARK(BM_SpaFrame)->Unit(benchmark::kMillisecond);
 
