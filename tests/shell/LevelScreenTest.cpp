@@ -211,7 +211,8 @@ TEST_F(LevelScreenTest, ATapOnTheCentredPictureOpensItsMiniGameHalfASecondLater)
         EXPECT_EQ(hostCount("hideMore"), 0) << p;
         EXPECT_EQ(runningLayer<LevelScreen>(), chooser) << p;
         advanceFrames(1);
-        EXPECT_EQ(hostCount("hideMore"), 1) << p;
+        // The dress-up scene hides the button once more as it is built.
+        EXPECT_EQ(hostCount("hideMore"), page == 4 ? 2 : 1) << p;
         ASSERT_NE(runningFade(), nullptr) << p;
         EXPECT_EQ(runningFade()->getDuration(), 1.5f);
         Scene* incoming = runningFade()->getIncomingScene();
