@@ -15,8 +15,10 @@ jint NativeEntry::onLoad(JavaVM* vm) {
 }
 
 void NativeEntry::init(int width, int height) {
-    Director& director = Director::shared();
-    if (!director.getGraphicsView()) {
+    // The game is started once the application object exists: the first
+    // surface makes it and it lives as long as the process.
+    const bool started = GameApp::getInstance() != nullptr;
+    if (!started) {
         GraphicsView::shared().setFrameSize(static_cast<float>(width), static_cast<float>(height));
         AnalyticsSettings::start();
         new GameApp();  // the engine's application singleton refers to it from now on

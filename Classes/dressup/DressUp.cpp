@@ -20,6 +20,7 @@
 #include "shell/GoogleAnalytics.h"
 #include "shell/MenuTouchDown.h"
 #include "shell/MiniGameFrame.h"
+#include "shell/SceneChange.h"
 #include "shell/SettingPanel.h"
 #include "shell/demoClass.h"
 
@@ -68,17 +69,17 @@ struct CategorySpec {
 };
 
 const CategorySpec kSpecs[DressUp::kCategories] = {
-    {"dresup_dress.png", 826, DressUp::kDressBarMenuTag, DressUp::kDressViewTag, 1250,
+    {"dresup_dress.png", 826, DressUp::kBarMenuTags[0], DressUp::kDressViewTag, 1250,
      "dressup_dressthumb%d.png", 1, 10, 15, 615, "select a nice dress.mp3", &dressValue, 0, 2},
-    {"dresup_hair.png", 681, DressUp::kHairBarMenuTag, DressUp::kHairViewTag, 1770,
+    {"dresup_hair.png", 681, DressUp::kBarMenuTags[1], DressUp::kHairViewTag, 1770,
      "dressup_hairthumb%d.png", 1, 10, 1, 850, "choose a nice hair style .mp3", &hair_value, 0, 1},
-    {"dresup_neackless.png", 531, DressUp::kNecklaceBarMenuTag, DressUp::kNecklaceViewTag, 1100,
+    {"dresup_neackless.png", 531, DressUp::kBarMenuTags[2], DressUp::kNecklaceViewTag, 1100,
      "thumb_dressup_necklace%d.png", 1, 10, 10, 550, "select a matching neckless.mp3",
      &NecklaceValue, 0, 3},
-    {"dresup_hair--band.png", 381, DressUp::kHairBandBarMenuTag, DressUp::kHairBandViewTag, 1100,
+    {"dresup_hair--band.png", 381, DressUp::kBarMenuTags[3], DressUp::kHairBandViewTag, 1100,
      "thumb_dressup_hairband%d.png", 1, 10, 40, 575, "let's pick some hair accesories .mp3",
      &hairBandValue, 0, 4},
-    {"dresup_shoes.png", 231, DressUp::kShoesBarMenuTag, DressUp::kShoesViewTag, 1100,
+    {"dresup_shoes.png", 231, DressUp::kBarMenuTags[4], DressUp::kShoesViewTag, 1100,
      "thumb_dressup_shoes%d.png", 2, 10, 41, 556, "select matching foot wear .mp3", &shoesValue, 1,
      5},
 };
@@ -124,11 +125,7 @@ Point firstLocation(const Node* layer, const TouchSet& touches) {
 }
 }  // namespace
 
-Scene* DressUp::scene() {
-    Scene* scene = Scene::create();
-    if (DressUp* layer = DressUp::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* DressUp::scene() { return sceneWith<DressUp>(); }
 
 DressUp* DressUp::create() { return createAutoreleased<DressUp>(); }
 

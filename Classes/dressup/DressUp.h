@@ -25,20 +25,21 @@ class SettingPanel;
 // picture to share.
 class DressUp : public kestrel::Layer {
   public:
+    // What the settings overlay's screenshot hides besides the node tagged
+    // DressupTag: the side panel, the five category bar menus and the done
+    // button's menu.
+    static constexpr int kSidePanelTag = 4321;
+    // By category, dress first.
+    static constexpr int kBarMenuTags[5] = {11111, 2222, 333, 4444, 55555};
+    static constexpr int kDoneMenuTag = 1919191;
+
     static constexpr int kSettingsZ = 20;
 
     // Categories, numbered as their bar buttons are tagged.
     enum Category { kDress = 1, kHair = 2, kNecklace = 3, kHairBand = 4, kShoes = 5 };
     static constexpr int kCategories = 5;
 
-    // Tags the settings overlay's screenshot hides by.
-    static constexpr int kSidePanelTag = 4321;
-    static constexpr int kDoneMenuTag = 1919191;
-    static constexpr int kDressBarMenuTag = 11111;
-    static constexpr int kHairBarMenuTag = 2222;
-    static constexpr int kNecklaceBarMenuTag = 333;
-    static constexpr int kHairBandBarMenuTag = 4444;
-    static constexpr int kShoesBarMenuTag = 55555;
+    // The lists by category; DressupTag holds the one opened last.
     static constexpr int kDressViewTag = 1234;
     static constexpr int kHairViewTag = 12341;
     static constexpr int kNecklaceViewTag = 12342;

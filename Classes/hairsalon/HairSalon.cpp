@@ -2,6 +2,7 @@
 
 #include "kestrel/Scene.h"
 #include "shell/MiniGameFrame.h"
+#include "shell/SceneChange.h"
 
 using namespace kestrel;
 
@@ -9,11 +10,7 @@ namespace {
 constexpr float kBackKeyDelay = 1.3f;
 }  // namespace
 
-Scene* HairSalon::scene() {
-    Scene* scene = Scene::create();
-    if (HairSalon* layer = HairSalon::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* HairSalon::scene() { return sceneWith<HairSalon>(); }
 
 HairSalon* HairSalon::create() { return createAutoreleased<HairSalon>(); }
 

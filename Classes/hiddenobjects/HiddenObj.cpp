@@ -2,6 +2,7 @@
 
 #include "kestrel/Scene.h"
 #include "shell/MiniGameFrame.h"
+#include "shell/SceneChange.h"
 
 using namespace kestrel;
 
@@ -9,11 +10,7 @@ namespace {
 constexpr float kBackKeyDelay = 1.3f;
 }  // namespace
 
-Scene* HiddenObj::scene() {
-    Scene* scene = Scene::create();
-    if (HiddenObj* layer = HiddenObj::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* HiddenObj::scene() { return sceneWith<HiddenObj>(); }
 
 HiddenObj* HiddenObj::create() { return createAutoreleased<HiddenObj>(); }
 

@@ -2,6 +2,7 @@
 
 #include "kestrel/Scene.h"
 #include "shell/MiniGameFrame.h"
+#include "shell/SceneChange.h"
 
 using namespace kestrel;
 
@@ -9,11 +10,7 @@ namespace {
 constexpr float kBackKeyDelay = 2.5f;
 }  // namespace
 
-Scene* MakeUp_View::scene() {
-    Scene* scene = Scene::create();
-    if (MakeUp_View* layer = MakeUp_View::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* MakeUp_View::scene() { return sceneWith<MakeUp_View>(); }
 
 MakeUp_View* MakeUp_View::create() { return createAutoreleased<MakeUp_View>(); }
 

@@ -13,6 +13,10 @@ class SettingPanel;
 // comes with its own work.
 class MakeUp_View : public kestrel::Layer {
   public:
+    // The side panel behind the item trays; the settings overlay's screenshot
+    // hides it (and the tray tagged makeup_tag).
+    static constexpr int kSidePanelTag = 11111;
+
     static constexpr int kSettingsZ = 20;
 
     static kestrel::Scene* scene();

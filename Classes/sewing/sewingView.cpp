@@ -3,6 +3,7 @@
 #include "kestrel/Scene.h"
 #include "shell/GameState.h"
 #include "shell/MiniGameFrame.h"
+#include "shell/SceneChange.h"
 
 using namespace kestrel;
 
@@ -10,11 +11,7 @@ namespace {
 constexpr float kBackKeyDelay = 1.3f;
 }  // namespace
 
-Scene* sewingView::scene() {
-    Scene* scene = Scene::create();
-    if (sewingView* layer = sewingView::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* sewingView::scene() { return sceneWith<sewingView>(); }
 
 sewingView* sewingView::create() { return createAutoreleased<sewingView>(); }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "kestrel/Geometry.h"
 
 // What must outlive a scene change lives here, as plain globals with process
@@ -53,3 +56,7 @@ void resetLook();
 // Every shared variable back to the value a new process starts with (a
 // process that loads the library again, and the tests, start from here).
 void restoreInitialGameState();
+// The names of the shared variables that no longer hold the value a new
+// process starts with: those of the look that resetLook starts anew, or all.
+enum class SharedState { Look, All };
+std::vector<std::string> changedSharedVariables(SharedState part);

@@ -26,6 +26,7 @@
 #include "shell/GoogleAnalytics.h"
 #include "shell/Main_Screen.h"
 #include "shell/RoundFadeTransition.h"
+#include "shell/SceneChange.h"
 #include "shell/ScrollLayer.h"
 #include "shell/demoClass.h"
 #include "spa/Spa_View.h"
@@ -33,7 +34,6 @@
 using namespace kestrel;
 
 namespace {
-constexpr float kFadeSeconds = 1.5f;
 constexpr float kFullAdDelay = 1.5f;
 constexpr float kNavigationDelay = 0.5f;
 constexpr float kHomeDelay = 0.3f;
@@ -44,11 +44,7 @@ constexpr int kBurstZ = 10000;
 constexpr int kBackMenuZ = 1000;
 }  // namespace
 
-Scene* LevelScreen::scene() {
-    Scene* scene = Scene::create();
-    if (LevelScreen* layer = LevelScreen::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* LevelScreen::scene() { return sceneWith<LevelScreen>(); }
 
 LevelScreen* LevelScreen::create() { return createAutoreleased<LevelScreen>(); }
 
@@ -123,9 +119,9 @@ MenuItemImage* LevelScreen::getLevelItem(int page) const {
 // chosen scene comes), and the more-button is left alone, as the mini-game
 // has it hidden and the title shows it itself.
 void LevelScreen::FullAd(float) {
-    if (!leaving_) setBackKeyEnabled(true);
+    if (!isLeaving()) setBackKeyEnabled(true);
     demoClass::ShowFullScreenAd();
-    if (!leaving_) demoClass::ZULPromotion_ShowMoreButton();
+    if (!isLeaving()) demoClass::ZULPromotion_ShowMoreButton();
 }
 
 void LevelScreen::ActionOnLevel(Ref* sender) {
@@ -138,9 +134,8 @@ void LevelScreen::ActionOnLevel(Ref* sender) {
 
     KLOG("value of currenrt scren is=%d", scrollLayer_->getCurrentPage());
     if (item->getTag() != scrollLayer_->getCurrentPage()) return;
-    // The first way out the player chose is the one taken.
-    if (leaving_) return;
-    leaving_ = true;
+    if (isLeaving()) return;
+    wayOut_ = WayOut::MiniGame;
 
     const int phase = item->getTag();
     setBackKeyEnabled(false);
@@ -158,20 +153,20 @@ void LevelScreen::disabledLevel() {
         if (item) item->setEnabled(false);
 }
 
-Scene* LevelScreen::sceneForPhase(int phase) {
+SceneChange::Builder LevelScreen::sceneForPhase(int phase) {
     switch (phase) {
         case 1:
-            return Spa_View::scene();
+            return &Spa_View::scene;
         case 2:
-            return MakeUp_View::scene();
+            return &MakeUp_View::scene;
         case 3:
-            return HairSalon::scene();
+            return &HairSalon::scene;
         case 4:
-            return DressUp::scene();
+            return &DressUp::scene;
         case 5:
-            return sewingView::scene();
+            return &sewingView::scene;
         case 6:
-            return HiddenObj::scene();
+            return &HiddenObj::scene;
         default:
             return nullptr;
     }
@@ -179,32 +174,30 @@ Scene* LevelScreen::sceneForPhase(int phase) {
 
 void LevelScreen::Navigation(float) {
     demoClass::ZULPromotion_HideMoreButton();
-    if (Scene* next = sceneForPhase(RunningPhase))
-        Director::shared().replaceScene(RoundFadeTransition::create(kFadeSeconds, next));
+    if (SceneChange::Builder next = sceneForPhase(RunningPhase)) SceneChange::fadeTo(next);
 }
 
 void LevelScreen::ActionOnButton(Ref* sender) {
     auto* item = static_cast<MenuItemImage*>(sender);
-    if (item->getTag() != kBackTag || leaving_) return;
-    leaving_ = true;
+    // Every tap runs the steps; the navigation already pending keeps its
+    // first due time, so one title follows however often it is tapped.
+    if (item->getTag() != kBackTag) return;
+    if (isLeaving() && wayOut_ != WayOut::BackButton) return;
+    wayOut_ = WayOut::BackButton;
     item->runAction(Sequence::create(ScaleTo::create(0.2f, 0.9f), ScaleTo::create(0.1f, 1, 0.9f)));
     AudioEngine::shared().stopAllEffects();
     AudioEngine::shared().playEffect("Other button.mp3", false);
     scheduleOnce(timerSelector(&LevelScreen::NavigationToHome), kHomeDelay);
 }
 
-void LevelScreen::NavigationToHome(float) {
-    Director::shared().replaceScene(
-        RoundFadeTransition::create(kFadeSeconds, Main_Screen::scene()));
-}
+void LevelScreen::NavigationToHome(float) { SceneChange::fadeTo<Main_Screen>(); }
 
 void LevelScreen::backKeyPressed() {
-    if (leaving_) return;
-    leaving_ = true;
+    if (isLeaving()) return;
+    wayOut_ = WayOut::BackKey;
     AudioEngine::shared().stopAllEffects();
     setBackKeyEnabled(false);
-    Director::shared().replaceScene(
-        RoundFadeTransition::create(kFadeSeconds, Main_Screen::scene()));
+    SceneChange::fadeTo<Main_Screen>();
 }
 
 void LevelScreen::touchesBegan(const TouchSet& touches) {

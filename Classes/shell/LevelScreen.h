@@ -2,6 +2,7 @@
 
 #include "kestrel/Geometry.h"
 #include "kestrel/Layer.h"
+#include "shell/SceneChange.h"
 
 namespace kestrel {
 class Menu;
@@ -50,7 +51,7 @@ class LevelScreen : public kestrel::Layer {
     kestrel::ParticleSystem* getSparkle() const { return sparkle_; }
     kestrel::Point getTouchPoint() const { return touchPoint_; }
     // A way out (a mini-game or the title) has been chosen.
-    bool isLeaving() const { return leaving_; }
+    bool isLeaving() const { return wayOut_ != WayOut::None; }
 
   protected:
     LevelScreen() = default;
@@ -59,8 +60,8 @@ class LevelScreen : public kestrel::Layer {
     template <class T, class... Args>
     friend T* kestrel::createAutoreleased(Args&&... args);
 
-    // The scene that opens the mini-game of a page, or nothing outside 1 to 6.
-    static kestrel::Scene* sceneForPhase(int phase);
+    // What builds the scene of a page's mini-game; nothing outside 1 to 6.
+    static SceneChange::Builder sceneForPhase(int phase);
 
     kestrel::Sprite* background_ = nullptr;
     kestrel::Sprite* ring_ = nullptr;
@@ -70,5 +71,8 @@ class LevelScreen : public kestrel::Layer {
     kestrel::MenuItemImage* backItem_ = nullptr;
     kestrel::Menu* backMenu_ = nullptr;
     kestrel::Point touchPoint_;
-    bool leaving_ = false;
+    // The first way out the player chose is the one taken; the back button
+    // alone may be tapped again, as its navigation is pending already.
+    enum class WayOut { None, MiniGame, BackButton, BackKey };
+    WayOut wayOut_ = WayOut::None;
 };

@@ -14,6 +14,7 @@
 #include "shell/GoogleAnalytics.h"
 #include "shell/LevelScreen.h"
 #include "shell/RoundFadeTransition.h"
+#include "shell/SceneChange.h"
 #include "shell/demoClass.h"
 
 using namespace kestrel;
@@ -33,11 +34,7 @@ Action* drift(Point there, Point back) {
 
 }  // namespace
 
-Scene* Main_Screen::scene() {
-    Scene* scene = Scene::create();
-    if (Main_Screen* layer = Main_Screen::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* Main_Screen::scene() { return sceneWith<Main_Screen>(); }
 
 Main_Screen* Main_Screen::create() { return createAutoreleased<Main_Screen>(); }
 
@@ -182,9 +179,7 @@ void Main_Screen::girl_EyeBlink(float) { girl_->addAnimation(0, "Sew", true, 0);
 
 void Main_Screen::touch_On(float) { setTouchEnabled(true); }
 
-void Main_Screen::play_Action(float) {
-    Director::shared().replaceScene(RoundFadeTransition::create(1.5f, LevelScreen::scene()));
-}
+void Main_Screen::play_Action(float) { SceneChange::fadeTo<LevelScreen>(); }
 
 void Main_Screen::touchesBegan(const TouchSet& touches) {
     if (touches.empty()) return;

@@ -5,13 +5,10 @@
 #include "kestrel/Layer.h"
 #include "shell/LevelScreen.h"
 #include "shell/RoundFadeTransition.h"
+#include "shell/SceneChange.h"
 #include "shell/SettingPanel.h"
 
 using namespace kestrel;
-
-namespace {
-constexpr float kFadeSeconds = 1.5f;
-}  // namespace
 
 SettingPanel* MiniGameFrame::addSettingsOverlay(Layer* layer, int z) {
     SettingPanel* overlay = SettingPanel::create();
@@ -22,6 +19,5 @@ SettingPanel* MiniGameFrame::addSettingsOverlay(Layer* layer, int z) {
 void MiniGameFrame::backToChooser(Layer* layer) {
     AudioEngine::shared().stopAllEffects();
     layer->setBackKeyEnabled(false);
-    Director::shared().replaceScene(
-        RoundFadeTransition::create(kFadeSeconds, LevelScreen::scene()));
+    SceneChange::fadeTo<LevelScreen>();
 }

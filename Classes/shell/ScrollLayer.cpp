@@ -13,6 +13,7 @@
 #include "kestrel/Touch.h"
 #include "kestrel/TouchDispatcher.h"
 #include "shell/GameState.h"
+#include "shell/PageTurn.h"
 #include "shell/ZULScrollingMenuNew.h"
 
 using namespace kestrel;
@@ -121,10 +122,10 @@ void ScrollLayer::touchEnded(Touch* touch) {
     const Point point = touchInParent(*touch);
     if (touchState_ == kDragging) {
         const int d = static_cast<int>(point.x) - dragStartX_;
-        const int threshold = pageWidth_ / 6;
-        if (d < -threshold && page_ < getItemCount())
+        const PageTurn turn = pageTurnFor(d, pageWidth_, page_, getItemCount());
+        if (turn == PageTurn::Next)
             moveToNextPage();
-        else if (d > threshold && page_ > 1)
+        else if (turn == PageTurn::Previous)
             moveToPreviousPage();
         else
             moveToPage(page_);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "dressup/DressUp.h"
 #include "kestrel/AudioEngine.h"
 #include "kestrel/Director.h"
 #include "kestrel/Log.h"
@@ -11,9 +12,11 @@
 #include "kestrel/RenderTexture.h"
 #include "kestrel/TextureCache.h"
 #include "kestrel/Touch.h"
+#include "makeup/MakeUp_View.h"
 #include "shell/GameState.h"
 #include "shell/LevelScreen.h"
 #include "shell/RoundFadeTransition.h"
+#include "shell/SceneChange.h"
 #include "shell/demoClass.h"
 
 using namespace kestrel;
@@ -25,7 +28,6 @@ constexpr float kFanSeconds = 1.0f;
 constexpr float kFanEnableDelay = 1.0f;
 constexpr float kHomeDelay = 0.6f;
 constexpr float kShareEnableDelay = 1.0f;
-constexpr float kFadeSeconds = 1.5f;
 // Home, sound and share stand this many gear widths right of the gear.
 constexpr double kHomeSpacing = 0.97;
 constexpr double kSoundSpacing = 1.84;
@@ -40,9 +42,12 @@ const char* soundPicture() {
 std::vector<int> tagsHiddenFromTheScreenshot() {
     switch (RunningPhase) {
         case 2:
-            return {makeup_tag, 11111};
-        case 4:
-            return {DressupTag, 4321, 55555, 4444, 333, 2222, 11111, 1919191};
+            return {makeup_tag, MakeUp_View::kSidePanelTag};
+        case 4: {
+            const auto& bars = DressUp::kBarMenuTags;
+            return {DressupTag, DressUp::kSidePanelTag, bars[4], bars[3], bars[2], bars[1],
+                    bars[0],    DressUp::kDoneMenuTag};
+        }
         default:
             return {};
     }
@@ -183,10 +188,7 @@ void SettingPanel::goHome() {
     DisabledPanel();
 }
 
-void SettingPanel::nevigate_Level(float dt) {
-    Director::shared().replaceScene(
-        RoundFadeTransition::create(kFadeSeconds, LevelScreen::scene()));
-}
+void SettingPanel::nevigate_Level(float dt) { SceneChange::fadeTo<LevelScreen>(); }
 
 void SettingPanel::toggleSound() {
     playClick();

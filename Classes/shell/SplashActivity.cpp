@@ -6,15 +6,12 @@
 #include "kestrel/Scene.h"
 #include "kestrel/Sprite.h"
 #include "shell/Main_Screen.h"
+#include "shell/SceneChange.h"
 #include "shell/demoClass.h"
 
 using namespace kestrel;
 
-Scene* SplashActivity::scene() {
-    Scene* scene = Scene::create();
-    if (SplashActivity* layer = SplashActivity::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* SplashActivity::scene() { return sceneWith<SplashActivity>(); }
 
 SplashActivity* SplashActivity::create() { return createAutoreleased<SplashActivity>(); }
 
@@ -52,11 +49,14 @@ void SplashActivity::touchesMoved(const TouchSet& touches) {
 void SplashActivity::touchesEnded(const TouchSet& touches) {
     if (touches.empty()) return;
     location_ = convertTouchToNodeSpace(*touches.front());
-    if (play_ && play_->boundingBox().containsPoint(location_)) {
+    // A second finger lifting in the same frame finds the title on its way;
+    // starting the splash music again would take the title's music away.
+    if (play_ && play_->boundingBox().containsPoint(location_) &&
+        Director::shared().willTakeScene()) {
         AudioEngine& audio = AudioEngine::shared();
         audio.playMusic("Background_Sound.m4a", true);
         audio.setMusicVolume(0.1f);
-        Director::shared().replaceScene(Main_Screen::scene());
+        SceneChange::cutTo<Main_Screen>();
         KLOG("method called");
     }
     KLOG("ccp(POSX*%2.0f,POSY*%2.0f)", location_.x, location_.y);

@@ -7,6 +7,7 @@
 #include "kestrel/MoveActions.h"
 #include "kestrel/TouchDispatcher.h"
 #include "shell/GameState.h"
+#include "shell/PageTurn.h"
 
 using namespace kestrel;
 
@@ -95,10 +96,10 @@ void TrayScrollLayer::touchEnded(Touch* touch) {
     const Point point = touchInParent(*touch);
     if (touchRect_.containsPoint(point)) {
         const int d = static_cast<int>(point.x) - dragStartX_;
-        const int threshold = pageWidth_ / 6;
-        if (d < -threshold && page_ < pageCount_)
+        const PageTurn turn = pageTurnFor(d, pageWidth_, page_, pageCount_);
+        if (turn == PageTurn::Next)
             moveToNextPage();
-        else if (d > threshold && page_ > 1)
+        else if (turn == PageTurn::Previous)
             moveToPreviousPage();
         else
             moveToPage(page_);

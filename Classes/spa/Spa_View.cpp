@@ -2,6 +2,7 @@
 
 #include "kestrel/Scene.h"
 #include "shell/MiniGameFrame.h"
+#include "shell/SceneChange.h"
 
 using namespace kestrel;
 
@@ -9,11 +10,7 @@ namespace {
 constexpr float kBackKeyDelay = 1.3f;
 }  // namespace
 
-Scene* Spa_View::scene() {
-    Scene* scene = Scene::create();
-    if (Spa_View* layer = Spa_View::create()) scene->addChild(layer);
-    return scene;
-}
+Scene* Spa_View::scene() { return sceneWith<Spa_View>(); }
 
 Spa_View* Spa_View::create() { return createAutoreleased<Spa_View>(); }
 

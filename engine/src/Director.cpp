@@ -114,15 +114,20 @@ void Director::replaceScene(Scene* scene) {
         KLOG("Director: replaceScene with no scene ignored");
         return;
     }
+    if (!willTakeScene()) return;
+    pending_ = scene;
+}
+
+bool Director::willTakeScene() const {
     if (isInTransition()) {
         KLOG("Director: scene change ignored: a transition is running");
-        return;
+        return false;
     }
     if (pending_) {
         KLOG("Director: scene change ignored: another change is pending");
-        return;
+        return false;
     }
-    pending_ = scene;
+    return true;
 }
 
 void Director::enter(Scene* scene) {

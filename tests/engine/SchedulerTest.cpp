@@ -66,7 +66,7 @@ std::vector<std::uint64_t> multiples(std::uint64_t first, std::uint64_t step, st
 
 TEST_F(SchedulerTest, PeriodicTimersDoNotDriftOverAMinute) {
     node->schedule(A, 1.0f);
-    node->schedule(B, 4.0f, Node::kRepeatForever, 3.0f);  // first after 3 s, then every 4 s
+    node->schedule(B, 4.0f, kRepeatForever, 3.0f);  // first after 3 s, then every 4 s
     advanceSeconds(60);
     EXPECT_EQ(node->a, multiples(60, 60, 60));
     EXPECT_EQ(node->b, multiples(180, 240, 15));

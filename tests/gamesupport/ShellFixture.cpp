@@ -27,18 +27,7 @@ void wearAnOldLook() {
 }
 
 void expectANewLook() {
-    EXPECT_EQ(hair_value, 0);
-    EXPECT_EQ(back_hair_value, 100);
-    EXPECT_EQ(Eyecolor_value, 0);
-    EXPECT_EQ(Eyeani_value, 0);
-    EXPECT_EQ(Eyebrow_value, 0);
-    EXPECT_EQ(Lipstic_value, 1);
-    EXPECT_EQ(Cheek_value, 0);
-    EXPECT_FALSE(isCheekOpen);
-    EXPECT_EQ(dressValue, 0);
-    EXPECT_EQ(NecklaceValue, 0);
-    EXPECT_EQ(hairBandValue, 0);
-    EXPECT_EQ(shoesValue, 1);
+    EXPECT_EQ(changedSharedVariables(SharedState::Look), std::vector<std::string>{});
 }
 
 // ------------------------------------------------------------ ComponentFixture

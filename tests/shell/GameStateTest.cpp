@@ -6,7 +6,8 @@
 namespace {
 
 // CTest runs every case in a process of its own, so this sees the values the
-// library starts with.
+// library starts with: the one place that writes them out again, to check
+// them against the game's own table.
 TEST(GameState, AFreshProcessStartsWithTheDefaultLook) {
     EXPECT_EQ(RunningPhase, 1);
     EXPECT_EQ(sound_flag, 1);
@@ -38,6 +39,7 @@ TEST(GameState, LookResetStartsANewLookButKeepsTheChangeArrays) {
     isHairChange[9] = true;
     RunningPhase = 3;
 
+    EXPECT_EQ(changedSharedVariables(SharedState::Look).size(), 12u);
     resetLook();
 
     expectANewLook();

@@ -440,7 +440,7 @@ TEST_F(MainScreenTest, TheSoundButtonHopsTwiceEveryFourSecondsFromNine) {
     Scheduler::TimerInfo timer{};
     ASSERT_TRUE(hasTimer(timersOf(title_), timerSelector(&Main_Screen::button_Action), &timer));
     EXPECT_FLOAT_EQ(timer.interval, 4.0f);
-    EXPECT_EQ(timer.callsLeft, Node::kRepeatForever);
+    EXPECT_EQ(timer.callsLeft, kRepeatForever);
 
     advanceTo(5.98);
     EXPECT_TRUE(actionsOf(title_->soundItem()).empty());

@@ -8,8 +8,7 @@
 
 namespace {
 
-using runner::Command;
-using Kind = Command::Kind;
+namespace cmd = runner::cmd;
 
 TEST(RunnerScript, ReadsEveryCommand) {
     const runner::Script script = runner::parseScript(
@@ -35,51 +34,53 @@ TEST(RunnerScript, ReadsEveryCommand) {
         "seed 42\n",
         "session.txt");
     ASSERT_TRUE(script.ok()) << script.error;
-    const Kind kinds[] = {Kind::Wait,
-                          Kind::Frames,
-                          Kind::Tap,
-                          Kind::Down,
-                          Kind::Move,
-                          Kind::Up,
-                          Kind::Cancel,
-                          Kind::Drag,
-                          Kind::Back,
-                          Kind::Background,
-                          Kind::Foreground,
-                          Kind::Reinit,
-                          Kind::ScaleMyView,
-                          Kind::SaveShareCallback,
-                          Kind::IsAdColonyAdAvailable,
-                          Kind::AdColonyVideoShown,
-                          Kind::Shot,
-                          Kind::Seed};
-    ASSERT_EQ(script.commands.size(), std::size(kinds));
-    for (std::size_t i = 0; i < std::size(kinds); ++i)
-        EXPECT_EQ(script.commands[i].kind, kinds[i]) << i;
-
+    ASSERT_EQ(script.commands.size(), 18u);
     const auto& c = script.commands;
+    auto as = [&](std::size_t i, auto type) {
+        using T = decltype(type);
+        const T* body = std::get_if<T>(&c[i].body);
+        EXPECT_NE(body, nullptr) << "command " << i << " is of another type";
+        return body ? *body : T{};
+    };
+    using Phase = cmd::Touch::Phase;
+    using Which = cmd::HostCallback::Which;
+
     EXPECT_EQ(c[0].line, 2);
-    EXPECT_DOUBLE_EQ(c[0].seconds, 1.5);
-    EXPECT_EQ(c[0].frames(), 90u);
-    EXPECT_EQ(c[1].count, 3u);
-    EXPECT_FLOAT_EQ(c[2].x, 398);
-    EXPECT_FLOAT_EQ(c[2].y, 177);
-    EXPECT_EQ(c[3].touchId, 0);
-    EXPECT_FLOAT_EQ(c[4].x, 11.5f);
-    EXPECT_FLOAT_EQ(c[4].y, -2);
-    EXPECT_EQ(c[4].touchId, 3);
-    EXPECT_EQ(c[6].touchId, 4);
-    EXPECT_FLOAT_EQ(c[7].x, 100);
-    EXPECT_FLOAT_EQ(c[7].y, 200);
-    EXPECT_FLOAT_EQ(c[7].x2, 300);
-    EXPECT_FLOAT_EQ(c[7].y2, 400);
-    EXPECT_EQ(c[7].frames(), 30u);
-    EXPECT_EQ(c[7].touchId, 2);
+    EXPECT_DOUBLE_EQ(as(0, cmd::Wait{}).seconds, 1.5);
+    EXPECT_EQ(runner::framesFor(as(0, cmd::Wait{}).seconds), 90u);
+    EXPECT_EQ(as(1, cmd::Frames{}).count, 3u);
+    EXPECT_FLOAT_EQ(as(2, cmd::Tap{}).x, 398);
+    EXPECT_FLOAT_EQ(as(2, cmd::Tap{}).y, 177);
+    const cmd::Touch down = as(3, cmd::Touch{}), move = as(4, cmd::Touch{}),
+                     up = as(5, cmd::Touch{}), cancel = as(6, cmd::Touch{});
+    EXPECT_EQ(down.phase, Phase::Down);
+    EXPECT_EQ(down.id, 0);
+    EXPECT_EQ(move.phase, Phase::Move);
+    EXPECT_FLOAT_EQ(move.x, 11.5f);
+    EXPECT_FLOAT_EQ(move.y, -2);
+    EXPECT_EQ(move.id, 3);
+    EXPECT_EQ(up.phase, Phase::Up);
+    EXPECT_EQ(cancel.phase, Phase::Cancel);
+    EXPECT_EQ(cancel.id, 4);
+    const cmd::Drag drag = as(7, cmd::Drag{});
+    EXPECT_FLOAT_EQ(drag.x1, 100);
+    EXPECT_FLOAT_EQ(drag.y1, 200);
+    EXPECT_FLOAT_EQ(drag.x2, 300);
+    EXPECT_FLOAT_EQ(drag.y2, 400);
+    EXPECT_EQ(runner::framesFor(drag.seconds), 30u);
+    EXPECT_EQ(drag.id, 2);
+    as(8, cmd::Back{});
     EXPECT_EQ(c[8].line, 11);
-    EXPECT_EQ(c[12].text, "99");
-    EXPECT_FALSE(c[12].nullText);
-    EXPECT_EQ(c[16].text, "splash");
-    EXPECT_EQ(c[17].count, 42u);
+    as(9, cmd::Background{});
+    as(10, cmd::Foreground{});
+    as(11, cmd::Reinit{});
+    EXPECT_EQ(as(12, cmd::ScaleMyView{}).text, "99");
+    EXPECT_FALSE(as(12, cmd::ScaleMyView{}).null);
+    EXPECT_EQ(as(13, cmd::HostCallback{}).which, Which::SaveShare);
+    EXPECT_EQ(as(14, cmd::HostCallback{}).which, Which::IsAdColonyAdAvailable);
+    EXPECT_EQ(as(15, cmd::HostCallback{}).which, Which::AdColonyVideoShown);
+    EXPECT_EQ(as(16, cmd::Shot{}).name, "splash");
+    EXPECT_EQ(as(17, cmd::Seed{}).seed, 42u);
 }
 
 TEST(RunnerScript, TheHostsTextForTheBannerCallback) {
@@ -103,8 +104,10 @@ TEST(RunnerScript, TheHostsTextForTheBannerCallback) {
         const runner::Script script = runner::parseScript(c.line, "s");
         ASSERT_TRUE(script.ok()) << c.line << ": " << script.error;
         ASSERT_EQ(script.commands.size(), 1u);
-        EXPECT_EQ(script.commands[0].text, c.text) << c.line;
-        EXPECT_EQ(script.commands[0].nullText, c.null) << c.line;
+        const auto* call = std::get_if<cmd::ScaleMyView>(&script.commands[0].body);
+        ASSERT_NE(call, nullptr) << c.line;
+        EXPECT_EQ(call->text, c.text) << c.line;
+        EXPECT_EQ(call->null, c.null) << c.line;
     }
 }
 
@@ -175,14 +178,20 @@ TEST(RunnerScript, WaitsAreWholeFramesAtSixtyASecond) {
         "drag 0 0 1 1 1e300\n",
         "s");
     ASSERT_TRUE(script.ok());
-    EXPECT_EQ(script.commands[0].frames(), 0u);
-    EXPECT_EQ(script.commands[1].frames(), 1u);
-    EXPECT_EQ(script.commands[2].frames(), 30u);
-    EXPECT_EQ(script.commands[3].frames(), 120u);
-    EXPECT_EQ(script.commands[4].frames(), 0u);
+    auto frames = [&](std::size_t i) {
+        const auto& body = script.commands[i].body;
+        if (const auto* wait = std::get_if<cmd::Wait>(&body))
+            return runner::framesFor(wait->seconds);
+        return runner::framesFor(std::get<cmd::Drag>(body).seconds);
+    };
+    EXPECT_EQ(frames(0), 0u);
+    EXPECT_EQ(frames(1), 1u);
+    EXPECT_EQ(frames(2), 30u);
+    EXPECT_EQ(frames(3), 120u);
+    EXPECT_EQ(frames(4), 0u);
     // Far more frames than a count holds: as many as it can.
-    EXPECT_EQ(script.commands[5].frames(), UINT64_MAX);
-    EXPECT_EQ(script.commands[6].frames(), UINT64_MAX);
+    EXPECT_EQ(frames(5), UINT64_MAX);
+    EXPECT_EQ(frames(6), UINT64_MAX);
 }
 
 TEST(RunnerOutput, TimeHasThreeDecimals) {

@@ -15,11 +15,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     for (const runner::Command& c : script.commands) {
         if (c.line <= line) std::abort();
         line = c.line;
-        c.frames();
-        if (c.touchId < 0) std::abort();
-        if (c.kind == runner::Command::Kind::Shot &&
-            (c.text.empty() || c.text.find('/') != std::string::npos))
-            std::abort();
+        if (const auto* wait = std::get_if<runner::cmd::Wait>(&c.body))
+            runner::framesFor(wait->seconds);
+        if (const auto* touch = std::get_if<runner::cmd::Touch>(&c.body))
+            if (touch->id < 0) std::abort();
+        if (const auto* drag = std::get_if<runner::cmd::Drag>(&c.body)) {
+            runner::framesFor(drag->seconds);
+            if (drag->id < 0) std::abort();
+        }
+        if (const auto* shot = std::get_if<runner::cmd::Shot>(&c.body))
+            if (shot->name.empty() || shot->name.find('/') != std::string::npos) std::abort();
     }
     return 0;
 }

@@ -83,7 +83,11 @@ std::string usage() {
            "  wait S | frames N | tap X Y | down X Y [ID] | move X Y [ID] | up X Y [ID]\n"
            "  cancel X Y [ID] | drag X1 Y1 X2 Y2 S [ID] | back | background | foreground\n"
            "  reinit | call ScaleMyView TEXT | call saveShareCallback\n"
-           "  call isAdColonyAdAvailable | call AdColonyVideoShown | shot NAME | seed N\n";
+           "  call isAdColonyAdAvailable | call AdColonyVideoShown | shot NAME | seed N\n"
+           "\n"
+           "Exit status: 0 the session was played; 1 it could not be set up (no content or\n"
+           "writable folder, no output) or a picture could not be saved; 2 the command line\n"
+           "or the script is wrong (nothing was played).\n";
 }
 
 ParsedOptions parseOptions(const std::vector<std::string>& arguments) {

@@ -10,8 +10,6 @@
 namespace runner {
 namespace {
 
-using Kind = Command::Kind;
-
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // The line without its comment; a '#' inside double quotes is text.
@@ -132,18 +130,18 @@ class LineReader {
     std::string error_;
 };
 
-bool readHostText(const std::string& rest, Command* command, LineReader* reader) {
+bool readHostText(const std::string& rest, cmd::ScaleMyView* call, LineReader* reader) {
     if (rest.empty()) {
         reader->fail(
             "'call ScaleMyView' needs the host's text (\"\" for an empty one, null for none)");
         return false;
     }
     if (rest == "null") {
-        command->nullText = true;
+        call->null = true;
         return true;
     }
     if (rest.front() != '"') {
-        command->text = rest;
+        call->text = rest;
         return true;
     }
     std::string text;
@@ -160,95 +158,117 @@ bool readHostText(const std::string& rest, Command* command, LineReader* reader)
         reader->fail("'call ScaleMyView' has something after its quoted text");
         return false;
     }
-    command->text = text;
+    call->text = text;
     return true;
 }
 
-void readPoint(LineReader& r, Command* c, bool twoPoints) {
-    c->x = static_cast<float>(r.decimal(1, twoPoints ? "X1" : "X"));
-    c->y = static_cast<float>(r.decimal(2, twoPoints ? "Y1" : "Y"));
-    if (twoPoints) {
-        c->x2 = static_cast<float>(r.decimal(3, "X2"));
-        c->y2 = static_cast<float>(r.decimal(4, "Y2"));
-    }
+float coordinate(LineReader& r, std::size_t i, const char* what) {
+    return static_cast<float>(r.decimal(i, what));
 }
 
-void parseLine(LineReader& r, const std::string& body, Command* c) {
+CommandBody parseLine(LineReader& r, const std::string& body) {
     const std::string& name = r.command();
-    static const std::map<std::string, Kind> simple = {
-        {"back", Kind::Back},
-        {"background", Kind::Background},
-        {"foreground", Kind::Foreground},
-        {"reinit", Kind::Reinit},
+    static const std::map<std::string, CommandBody> simple = {
+        {"back", cmd::Back{}},
+        {"background", cmd::Background{}},
+        {"foreground", cmd::Foreground{}},
+        {"reinit", cmd::Reinit{}},
     };
-    static const std::map<std::string, Kind> touches = {
-        {"down", Kind::Down}, {"move", Kind::Move}, {"up", Kind::Up}, {"cancel", Kind::Cancel}};
-    static const std::map<std::string, Kind> calls = {
-        {"saveShareCallback", Kind::SaveShareCallback},
-        {"isAdColonyAdAvailable", Kind::IsAdColonyAdAvailable},
-        {"AdColonyVideoShown", Kind::AdColonyVideoShown},
+    using Phase = cmd::Touch::Phase;
+    static const std::map<std::string, Phase> touches = {
+        {"down", Phase::Down}, {"move", Phase::Move}, {"up", Phase::Up}, {"cancel", Phase::Cancel}};
+    using Which = cmd::HostCallback::Which;
+    static const std::map<std::string, Which> calls = {
+        {"saveShareCallback", Which::SaveShare},
+        {"isAdColonyAdAvailable", Which::IsAdColonyAdAvailable},
+        {"AdColonyVideoShown", Which::AdColonyVideoShown},
     };
 
     if (auto it = simple.find(name); it != simple.end()) {
-        c->kind = it->second;
         r.noMoreThan(0, name);
-    } else if (name == "wait") {
-        c->kind = Kind::Wait;
-        c->seconds = r.seconds(1);
+        return it->second;
+    }
+    if (name == "wait") {
+        cmd::Wait wait{r.seconds(1)};
         r.noMoreThan(1, "wait S");
-    } else if (name == "frames") {
-        c->kind = Kind::Frames;
-        c->count = r.whole(1, "N (frames)");
+        return wait;
+    }
+    if (name == "frames") {
+        cmd::Frames frames{r.whole(1, "N (frames)")};
         r.noMoreThan(1, "frames N");
-    } else if (name == "tap") {
-        c->kind = Kind::Tap;
-        readPoint(r, c, false);
+        return frames;
+    }
+    if (name == "tap") {
+        cmd::Tap tap;
+        tap.x = coordinate(r, 1, "X");
+        tap.y = coordinate(r, 2, "Y");
         r.noMoreThan(2, "tap X Y");
-    } else if (auto t = touches.find(name); t != touches.end()) {
-        c->kind = t->second;
-        readPoint(r, c, false);
-        c->touchId = r.touchId(3);
+        return tap;
+    }
+    if (auto t = touches.find(name); t != touches.end()) {
+        cmd::Touch touch;
+        touch.phase = t->second;
+        touch.x = coordinate(r, 1, "X");
+        touch.y = coordinate(r, 2, "Y");
+        touch.id = r.touchId(3);
         r.noMoreThan(3, name + " X Y [ID]");
-    } else if (name == "drag") {
-        c->kind = Kind::Drag;
-        readPoint(r, c, true);
-        c->seconds = r.seconds(5);
-        c->touchId = r.touchId(6);
+        return touch;
+    }
+    if (name == "drag") {
+        cmd::Drag drag;
+        drag.x1 = coordinate(r, 1, "X1");
+        drag.y1 = coordinate(r, 2, "Y1");
+        drag.x2 = coordinate(r, 3, "X2");
+        drag.y2 = coordinate(r, 4, "Y2");
+        drag.seconds = r.seconds(5);
+        drag.id = r.touchId(6);
         r.noMoreThan(6, "drag X1 Y1 X2 Y2 S [ID]");
-    } else if (name == "seed") {
-        c->kind = Kind::Seed;
-        c->count = r.whole(1, "N (the seed)");
+        return drag;
+    }
+    if (name == "seed") {
+        cmd::Seed seed{r.whole(1, "N (the seed)")};
         r.noMoreThan(1, "seed N");
-    } else if (name == "shot") {
-        c->kind = Kind::Shot;
-        if (r.argumentCount() == 0) return r.fail("'shot' needs a NAME");
-        c->text = restAfterWords(body, 1);
-        if (c->text.find('/') != std::string::npos || c->text == "." || c->text == "..")
-            r.fail("'shot' NAME must be a plain file name, not '" + c->text + "'");
-    } else if (name == "call") {
-        if (r.argumentCount() == 0)
-            return r.fail(
+        return seed;
+    }
+    if (name == "shot") {
+        cmd::Shot shot;
+        if (r.argumentCount() == 0) {
+            r.fail("'shot' needs a NAME");
+            return shot;
+        }
+        shot.name = restAfterWords(body, 1);
+        if (shot.name.find('/') != std::string::npos || shot.name == "." || shot.name == "..")
+            r.fail("'shot' NAME must be a plain file name, not '" + shot.name + "'");
+        return shot;
+    }
+    if (name == "call") {
+        if (r.argumentCount() == 0) {
+            r.fail(
                 "'call' needs a callback: ScaleMyView, saveShareCallback, isAdColonyAdAvailable "
                 "or AdColonyVideoShown");
+            return cmd::Back{};
+        }
         const std::string callback = words(body)[1];
         if (callback == "ScaleMyView") {
-            c->kind = Kind::ScaleMyView;
-            readHostText(restAfterWords(body, 2), c, &r);
-        } else if (auto k = calls.find(callback); k != calls.end()) {
-            c->kind = k->second;
-            r.noMoreThan(1, "call " + callback);
-        } else {
-            r.fail("unknown callback '" + callback +
-                   "' (ScaleMyView, saveShareCallback, isAdColonyAdAvailable, AdColonyVideoShown)");
+            cmd::ScaleMyView call;
+            readHostText(restAfterWords(body, 2), &call, &r);
+            return call;
         }
-    } else {
-        r.fail("unknown command '" + name + "'");
+        if (auto k = calls.find(callback); k != calls.end()) {
+            r.noMoreThan(1, "call " + callback);
+            return cmd::HostCallback{k->second};
+        }
+        r.fail("unknown callback '" + callback +
+               "' (ScaleMyView, saveShareCallback, isAdColonyAdAvailable, AdColonyVideoShown)");
+        return cmd::Back{};
     }
+    r.fail("unknown command '" + name + "'");
+    return cmd::Back{};
 }
 
 }  // namespace
 
-uint64_t Command::frames() const {
+uint64_t framesFor(double seconds) {
     const double n = std::nearbyint(seconds * 60.0);
     if (!(n > 0)) return 0;
     // 2^64 and beyond do not fit; such a wait never ends anyway.
@@ -281,7 +301,7 @@ Script parseScript(const std::string& source, const std::string& sourceName) {
         LineReader reader(sourceName, lineNumber, words(body));
         Command command;
         command.line = lineNumber;
-        parseLine(reader, body, &command);
+        command.body = parseLine(reader, body);
         if (reader.failed()) {
             script.commands.clear();
             script.error = reader.error();

@@ -2,45 +2,65 @@
 
 #include <cstdint>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace runner {
 
-// One command of a session script. Points are design units, origin bottom left.
-struct Command {
-    enum class Kind {
-        Wait,                   // wait S
-        Frames,                 // frames N
-        Tap,                    // tap X Y
-        Down,                   // down X Y [ID]
-        Move,                   // move X Y [ID]
-        Up,                     // up X Y [ID]
-        Cancel,                 // cancel X Y [ID]
-        Drag,                   // drag X1 Y1 X2 Y2 S [ID]
-        Back,                   // back
-        Background,             // background
-        Foreground,             // foreground
-        Reinit,                 // reinit
-        ScaleMyView,            // call ScaleMyView TEXT
-        SaveShareCallback,      // call saveShareCallback
-        IsAdColonyAdAvailable,  // call isAdColonyAdAvailable
-        AdColonyVideoShown,     // call AdColonyVideoShown
-        Shot,                   // shot NAME
-        Seed,                   // seed N
-    };
-
-    Kind kind = Kind::Frames;
-    int line = 0;        // 1-based line of the script
-    double seconds = 0;  // wait, drag
-    uint64_t count = 0;  // frames, seed
-    float x = 0, y = 0, x2 = 0, y2 = 0;
-    int touchId = 0;
-    std::string text;       // the host's text for ScaleMyView, the name of a shot
-    bool nullText = false;  // ScaleMyView: the host passed no string at all
-
-    // Whole frames at 60 a second for a wait or a drag, the nearest count.
-    uint64_t frames() const;
+// The commands of a session script, one type each, with what the line says.
+// Points are design units, origin bottom left.
+namespace cmd {
+struct Wait {  // wait S
+    double seconds = 0;
 };
+struct Frames {  // frames N
+    uint64_t count = 0;
+};
+struct Tap {  // tap X Y
+    float x = 0, y = 0;
+};
+struct Touch {  // down|move|up|cancel X Y [ID]
+    enum class Phase { Down, Move, Up, Cancel };
+    Phase phase = Phase::Down;
+    float x = 0, y = 0;
+    int id = 0;
+};
+struct Drag {  // drag X1 Y1 X2 Y2 S [ID]
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    double seconds = 0;
+    int id = 0;
+};
+struct Back {};        // back
+struct Background {};  // background
+struct Foreground {};  // foreground
+struct Reinit {};      // reinit
+struct ScaleMyView {   // call ScaleMyView TEXT
+    std::string text;
+    bool null = false;  // the host passed no string at all
+};
+struct HostCallback {  // call saveShareCallback|isAdColonyAdAvailable|AdColonyVideoShown
+    enum class Which { SaveShare, IsAdColonyAdAvailable, AdColonyVideoShown };
+    Which which = Which::SaveShare;
+};
+struct Shot {  // shot NAME
+    std::string name;
+};
+struct Seed {  // seed N
+    uint64_t seed = 0;
+};
+}  // namespace cmd
+
+using CommandBody = std::variant<cmd::Wait, cmd::Frames, cmd::Tap, cmd::Touch, cmd::Drag, cmd::Back,
+                                 cmd::Background, cmd::Foreground, cmd::Reinit, cmd::ScaleMyView,
+                                 cmd::HostCallback, cmd::Shot, cmd::Seed>;
+
+struct Command {
+    int line = 0;  // 1-based line of the script
+    CommandBody body;
+};
+
+// Whole frames at 60 a second for a wait or a drag, the nearest count.
+uint64_t framesFor(double seconds);
 
 struct Script {
     std::vector<Command> commands;

@@ -33,7 +33,13 @@ using namespace kestrel;
 namespace runner {
 namespace {
 
-using Kind = Command::Kind;
+// One call operator per command type, for std::visit.
+template <class... Steps>
+struct Each : Steps... {
+    using Steps::operator()...;
+};
+template <class... Steps>
+Each(Steps...) -> Each<Steps...>;
 
 // The class of the scene's layer: its first child that is a layer.
 std::string layerClass(const Scene* scene) {
@@ -186,81 +192,69 @@ void Session::touch(int phase, float x, float y, int id) {
 
 void Session::execute(const Command& c) {
     using Phase = Director::TouchPhase;
-    switch (c.kind) {
-        case Kind::Wait:
-            for (uint64_t i = 0; i < c.frames(); ++i) frame();
-            break;
-        case Kind::Frames:
-            for (uint64_t i = 0; i < c.count; ++i) frame();
-            break;
-        case Kind::Tap:
-            touch(static_cast<int>(Phase::Began), c.x, c.y, 0);
-            touch(static_cast<int>(Phase::Ended), c.x, c.y, 0);
-            break;
-        case Kind::Down:
-            touch(static_cast<int>(Phase::Began), c.x, c.y, c.touchId);
-            break;
-        case Kind::Move:
-            touch(static_cast<int>(Phase::Moved), c.x, c.y, c.touchId);
-            break;
-        case Kind::Up:
-            touch(static_cast<int>(Phase::Ended), c.x, c.y, c.touchId);
-            break;
-        case Kind::Cancel:
-            touch(static_cast<int>(Phase::Cancelled), c.x, c.y, c.touchId);
-            break;
-        case Kind::Drag: {
-            const uint64_t steps = c.frames() == 0 ? 1 : c.frames();
-            touch(static_cast<int>(Phase::Began), c.x, c.y, c.touchId);
-            for (uint64_t i = 1; i <= steps; ++i) {
-                frame();
-                const float t = static_cast<float>(i) / static_cast<float>(steps);
-                const float x = i == steps ? c.x2 : c.x + (c.x2 - c.x) * t;
-                const float y = i == steps ? c.y2 : c.y + (c.y2 - c.y) * t;
-                touch(static_cast<int>(Phase::Moved), x, y, c.touchId);
-            }
-            touch(static_cast<int>(Phase::Ended), c.x2, c.y2, c.touchId);
-            break;
-        }
-        case Kind::Back:
-            NativeEntry::backKey();
-            afterStep();
-            break;
-        case Kind::Background:
-            NativeEntry::pause();
-            afterStep();
-            break;
-        case Kind::Foreground:
-            NativeEntry::resume();
-            afterStep();
-            break;
-        case Kind::Reinit:
-            NativeEntry::init(options_.frameWidth, options_.frameHeight);
-            afterStep();
-            break;
-        case Kind::ScaleMyView:
-            NativeCallbacks::ScaleMyView(c.nullText ? nullptr : c.text.c_str());
-            afterStep();
-            break;
-        case Kind::SaveShareCallback:
-            NativeCallbacks::saveShareCallback();
-            afterStep();
-            break;
-        case Kind::IsAdColonyAdAvailable:
-            NativeCallbacks::isAdColonyAdAvailable();
-            afterStep();
-            break;
-        case Kind::AdColonyVideoShown:
-            NativeCallbacks::AdColonyVideoShown();
-            afterStep();
-            break;
-        case Kind::Shot:
-            shot(c.text);
-            break;
-        case Kind::Seed:
-            Random::seed(c.count);
-            break;
-    }
+    std::visit(Each{
+                   [&](const cmd::Wait& w) {
+                       for (uint64_t i = 0; i < framesFor(w.seconds); ++i) frame();
+                   },
+                   [&](const cmd::Frames& f) {
+                       for (uint64_t i = 0; i < f.count; ++i) frame();
+                   },
+                   [&](const cmd::Tap& t) {
+                       touch(static_cast<int>(Phase::Began), t.x, t.y, 0);
+                       touch(static_cast<int>(Phase::Ended), t.x, t.y, 0);
+                   },
+                   [&](const cmd::Touch& t) {
+                       static constexpr Phase kPhases[] = {Phase::Began, Phase::Moved, Phase::Ended,
+                                                           Phase::Cancelled};
+                       touch(static_cast<int>(kPhases[static_cast<int>(t.phase)]), t.x, t.y, t.id);
+                   },
+                   [&](const cmd::Drag& d) {
+                       const uint64_t frames = framesFor(d.seconds);
+                       const uint64_t steps = frames == 0 ? 1 : frames;
+                       touch(static_cast<int>(Phase::Began), d.x1, d.y1, d.id);
+                       for (uint64_t i = 1; i <= steps; ++i) {
+                           frame();
+                           const float t = static_cast<float>(i) / static_cast<float>(steps);
+                           const float x = i == steps ? d.x2 : d.x1 + (d.x2 - d.x1) * t;
+                           const float y = i == steps ? d.y2 : d.y1 + (d.y2 - d.y1) * t;
+                           touch(static_cast<int>(Phase::Moved), x, y, d.id);
+                       }
+                       touch(static_cast<int>(Phase::Ended), d.x2, d.y2, d.id);
+                   },
+                   [&](const cmd::Back&) {
+                       NativeEntry::backKey();
+                       afterStep();
+                   },
+                   [&](const cmd::Background&) {
+                       NativeEntry::pause();
+                       afterStep();
+                   },
+                   [&](const cmd::Foreground&) {
+                       NativeEntry::resume();
+                       afterStep();
+                   },
+                   [&](const cmd::Reinit&) {
+                       NativeEntry::init(options_.frameWidth, options_.frameHeight);
+                       afterStep();
+                   },
+                   [&](const cmd::ScaleMyView& call) {
+                       NativeCallbacks::ScaleMyView(call.null ? nullptr : call.text.c_str());
+                       afterStep();
+                   },
+                   [&](const cmd::HostCallback& call) {
+                       using Which = cmd::HostCallback::Which;
+                       if (call.which == Which::SaveShare)
+                           NativeCallbacks::saveShareCallback();
+                       else if (call.which == Which::IsAdColonyAdAvailable)
+                           NativeCallbacks::isAdColonyAdAvailable();
+                       else
+                           NativeCallbacks::AdColonyVideoShown();
+                       afterStep();
+                   },
+                   [&](const cmd::Shot& s) { shot(s.name); },
+                   [&](const cmd::Seed& s) { Random::seed(s.seed); },
+               },
+               c.body);
 }
 
 void Session::shot(const std::string& name) {

@@ -8,7 +8,7 @@ class Ref;
 
 // The per-tick pool: objects handed to it live until the end of the tick.
 class AutoreleasePool {
-public:
+  public:
     static void add(Ref* object);
     // Releases everything added so far (also what is added while draining).
     static void drain();

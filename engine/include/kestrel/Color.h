@@ -17,8 +17,7 @@ struct Color3 {
 struct Color4 {
     uint8_t r = 255, g = 255, b = 255, a = 255;
     constexpr Color4() = default;
-    constexpr Color4(uint8_t pr, uint8_t pg, uint8_t pb, uint8_t pa)
-        : r(pr), g(pg), b(pb), a(pa) {}
+    constexpr Color4(uint8_t pr, uint8_t pg, uint8_t pb, uint8_t pa) : r(pr), g(pg), b(pb), a(pa) {}
     constexpr bool operator==(Color4 o) const {
         return r == o.r && g == o.g && b == o.b && a == o.a;
     }

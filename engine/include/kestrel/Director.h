@@ -66,6 +66,10 @@ class Director {
     Scene* getRunningScene() const;
     bool isSceneChangePending() const;
     bool isInTransition() const;
+    // Whether replaceScene would take a scene now; when not, the refusal is
+    // logged as replaceScene logs it. Lets a caller skip building a scene
+    // that would be dropped.
+    bool willTakeScene() const;
 
     // --- input, between ticks ---
     enum class TouchPhase { Began, Moved, Ended, Cancelled };

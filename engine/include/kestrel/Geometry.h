@@ -70,8 +70,8 @@ struct AffineTransform {
     }
     // this after other: (this * other)(p) == this(other(p)).
     constexpr AffineTransform operator*(const AffineTransform& o) const {
-        return {a * o.a + c * o.b,        b * o.a + d * o.b,        a * o.c + c * o.d,
-                b * o.c + d * o.d,        a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     constexpr float determinant() const { return a * d - b * c; }
     constexpr bool invertible() const { return determinant() != 0; }
@@ -80,8 +80,8 @@ struct AffineTransform {
     AffineTransform inverse() const {
         const float det = determinant();
         if (det == 0) return *this;
-        return {d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det,
-                (b * tx - a * ty) / det};
+        return {
+            d / det, -b / det, -c / det, a / det, (c * ty - d * tx) / det, (b * tx - a * ty) / det};
     }
     // Axis-aligned bounds of a rectangle after this transform.
     Rect applyToRect(const Rect& r) const {

@@ -9,7 +9,7 @@ namespace kestrel {
 // The platform log: printf-style lines, written to standard error with the
 // tag, and handed to whoever listens (the runner, the tests).
 class Log {
-public:
+  public:
     using Listener = std::function<void(const std::string& line)>;
 
     static void write(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -23,7 +23,7 @@ public:
 
 // Collects every log line while it lives; restores the previous listener.
 class LogCapture {
-public:
+  public:
     LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
@@ -34,7 +34,7 @@ public:
     std::size_t count(const std::string& fragment) const;
     void clear() { lines_.clear(); }
 
-private:
+  private:
     std::vector<std::string> lines_;
     Log::Listener previous_;
 };

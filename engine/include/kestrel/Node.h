@@ -22,8 +22,6 @@ struct Touch;
 class Node : public Ref {
   public:
     static constexpr int kNoTag = -1;
-    static constexpr unsigned kRepeatForever = UINT_MAX - 1;
-
     static Node* create();
     virtual bool init();
     ~Node() override;

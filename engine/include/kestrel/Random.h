@@ -8,7 +8,7 @@ namespace kestrel {
 // The game's source of random numbers. Seeded from the system unless a seed is
 // given; tests and the runner seed it, or script the next values exactly.
 class Random {
-public:
+  public:
     static uint32_t next32();
     static void seed(uint64_t seed);
     static void seedFromSystem();

@@ -6,7 +6,7 @@ namespace kestrel {
 // reference owned by its creator; autorelease() hands that reference to the
 // per-tick pool, which drops it at the end of the tick.
 class Ref {
-public:
+  public:
     Ref(const Ref&) = delete;
     Ref& operator=(const Ref&) = delete;
     virtual ~Ref();
@@ -16,17 +16,17 @@ public:
     Ref* autorelease();
     unsigned referenceCount() const { return references_; }
 
-protected:
+  protected:
     Ref() = default;
 
-private:
+  private:
     unsigned references_ = 1;
 };
 
 // Holds a reference for as long as it lives; the engine's internal owner type.
 template <class T>
 class RefPtr {
-public:
+  public:
     RefPtr() = default;
     RefPtr(T* p) : p_(p) {  // NOLINT: implicit on purpose, like a raw pointer
         if (p_) p_->retain();
@@ -49,7 +49,7 @@ public:
     bool operator==(const RefPtr& o) const { return p_ == o.p_; }
     bool operator!=(const RefPtr& o) const { return p_ != o.p_; }
 
-private:
+  private:
     T* p_ = nullptr;
 };
 

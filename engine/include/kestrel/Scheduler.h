@@ -18,8 +18,6 @@ class Ref;
 // not paused, so periodic timers keep their phase over any length of time.
 class Scheduler {
   public:
-    static constexpr unsigned kRepeatForever = UINT_MAX - 1;
-
     static Scheduler& shared();
 
     // First call after `delay` when it is positive, else after `interval`;

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <climits>
+
 #include "kestrel/Ref.h"
 
 namespace kestrel {
+
+// A timer's repeat count that never runs out.
+inline constexpr unsigned kRepeatForever = UINT_MAX - 1;
 
 class Node;
 
