@@ -24,20 +24,7 @@ using Kind = AudioEngine::Event::Kind;
 
 class DressUpChoosingTest : public DressUpFixture {
   protected:
-    std::vector<std::string> shareSheetCalls() const {
-        std::vector<std::string> found;
-        for (const HostCall& call : HostStandIn::instance().calls())
-            if (call.method == "SaveImageAndroidJNI") found.push_back(call.line());
-        return found;
-    }
     std::string screenshotPath() const { return writableFolder() + "Image_Save.png"; }
-    static Color4 pixel(const Image& image, int x, int y) {
-        const std::size_t i = (static_cast<std::size_t>(image.height() - 1 - y) * image.width() +
-                               static_cast<std::size_t>(x)) *
-                              4;
-        const auto& p = image.rgba();
-        return Color4(p[i], p[i + 1], p[i + 2], p[i + 3]);
-    }
     void pickOneOfEach(DressUp* scene) {
         tapThumb(scene, DressUp::kDress, 8);
         for (int k : {2, 3, 4, 5}) {
@@ -316,12 +303,12 @@ TEST_F(DressUpChoosingTest, ShareSavesTheFinishedGirlWithoutItsButtonsAndOpensTh
     EXPECT_EQ(image.width(), 768);
     EXPECT_EQ(image.height(), 1024);
     // The background where the menu and share buttons are.
-    const Color4 background = pixel(image, 384, 1000);
-    EXPECT_EQ(pixel(image, 62, 961), background);
-    EXPECT_EQ(pixel(image, 162, 961), background);
+    const Color4 background = imagePixel(image, 384, 1000);
+    EXPECT_EQ(imagePixel(image, 62, 961), background);
+    EXPECT_EQ(imagePixel(image, 162, 961), background);
     // The girl in her new dress: the same as the screen there.
     auto frame = renderFrame();
-    EXPECT_EQ(pixel(image, 300, 300), pixelAt(*frame, 300, 300));
+    EXPECT_EQ(imagePixel(image, 300, 300), pixelAt(*frame, 300, 300));
     EXPECT_TRUE(scene->getMenuButton()->getParent()->isVisible());
     EXPECT_TRUE(scene->getShareButton()->getParent()->isVisible());
     EXPECT_TRUE(scene->isVisible());
