@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "DressUpFixture.h"
 #include "kestrel/Menu.h"
+#include "kestrel/Random.h"
 #include "kestrel/Sprite.h"
 #include "shell/LevelScreen.h"
 #include "shell/SettingPanel.h"
@@ -393,6 +395,77 @@ TEST_F(DressUpSceneTest, TheBackKeyDuringTheEntryTimelineIsIgnoredThenLeavesClea
     advanceSeconds(1.7);
     EXPECT_NE(runningLayer<LevelScreen>(), nullptr);
     EXPECT_FALSE(log().contains("scene change ignored"));
+}
+
+}  // namespace
+
+namespace {
+
+// A stand-in for the monkey: taps, drags and several fingers anywhere, lost
+// fingers, the back key and pauses, whatever the scene is doing.
+TEST_F(DressUpSceneTest, HammeringTheSceneNeverBreaksIt) {
+    std::mt19937 draw(13);
+    auto anywhere = [&] { return Point(float(draw() % 800), float(draw() % 1060)); };
+    Random::seed(7);
+    int visits = 0;
+    DressUp* scene = enterDressUp();
+    for (int step = 0; step < 1500; ++step) {
+        switch (draw() % 12) {
+            case 0:
+            case 1:
+            case 2:
+                tap(anywhere(), int(draw() % 3));
+                break;
+            case 3:  // the bar and the finish's buttons
+                tap(Point(63, float(231 + 150 * (draw() % 5))));
+                break;
+            case 4:  // the list window
+                tap(Point(700, float(260 + draw() % 580)));
+                break;
+            case 5: {
+                const Point from = anywhere();
+                slide(from, anywhere());
+                break;
+            }
+            case 6: {
+                touchDown(anywhere(), 0);
+                touchDown(anywhere(), 1);
+                touchMove(anywhere(), 1);
+                touchCancel(anywhere(), 0);
+                touchUp(anywhere(), 1);
+                break;
+            }
+            case 7:
+                if (draw() % 20 == 0) backKey();
+                break;
+            case 8:
+                Director::shared().stopAnimation();
+                advanceFrames(3);
+                Director::shared().startAnimation();
+                break;
+            case 9:
+                if (draw() % 4 == 0) tap(Point(700, 975));  // done
+                break;
+            case 10:
+                if (draw() % 8 == 0) tap(Point(162, 961));  // share
+                break;
+            default:
+                advanceFrames(int(draw() % 30));
+                break;
+        }
+        advanceFrames(1);
+        if (runningLayer<LevelScreen>() && !runningFade()) {
+            advanceSeconds(1);
+            scene = enterDressUp();
+            ++visits;
+        }
+        ASSERT_TRUE(runningFade() || runningLayer<DressUp>() || runningLayer<LevelScreen>());
+    }
+    EXPECT_NE(scene, nullptr);
+    // A game played this long was finished, shared, left and entered again.
+    EXPECT_GT(visits, 0);
+    EXPECT_FALSE(shareSheetCalls().empty());
+    EXPECT_FALSE(log().contains("showing the placeholder"));
 }
 
 }  // namespace
