@@ -407,3 +407,33 @@ TEST_F(DressUpChoosingTest, TheOutfitStaysForTheNextVisitAndTheMakeUpIsTheStudio
 }
 
 }  // namespace
+
+namespace {
+
+// The overlay's share, before done: the lists, the panel, the bar and done
+// stay out of the picture, the girl is in it.
+TEST_F(DressUpChoosingTest, TheOverlaysShareLeavesOutTheListsBarAndDone) {
+    DressUp* scene = enterAndWaitForTheBar();
+    openCategory(scene, DressUp::kNecklace);
+    ASSERT_EQ(DressupTag, DressUp::kNecklaceViewTag);
+    SettingPanel* overlay = scene->getSettingsOverlay();
+    tapNode(overlay->getGearButton());
+    advanceSeconds(1.1);
+    tapNode(overlay->getShareButton());
+    Image image;
+    ASSERT_TRUE(image.load(screenshotPath())) << image.error();
+    const Color4 background = imagePixel(image, 500, 150);
+    EXPECT_EQ(imagePixel(image, 700, 525), background);  // the necklace list
+    EXPECT_EQ(imagePixel(image, 620, 600), background);  // the side panel
+    EXPECT_EQ(imagePixel(image, 63, 681), background);   // a bar button
+    EXPECT_EQ(imagePixel(image, 700, 960), background);  // done
+    EXPECT_EQ(imagePixel(image, 60, 960), background);   // the gear
+    auto frame = renderFrame();
+    EXPECT_EQ(imagePixel(image, 384, 300), pixelAt(*frame, 384, 300));
+    EXPECT_NE(pixelAt(*frame, 700, 525), background);
+    EXPECT_EQ(shareSheetCalls().size(), 1u);
+    EXPECT_TRUE(scene->getListView(DressUp::kNecklace)->isVisible());
+    EXPECT_TRUE(scene->getSidePanel()->isVisible());
+}
+
+}  // namespace

@@ -58,6 +58,8 @@ class DressUpFixture : public ChooserFixture {
             slide(kestrel::Point(760, 550 - step / 2), kestrel::Point(760, 550 + step / 2));
             advanceFrames(1);
         }
+        const float y = screenCentreOf(thumb).y;
+        EXPECT_TRUE(y > 300 && y < 800) << "thumbnail " << item << " out of its window at " << y;
         tapNode(thumb);
     }
 
