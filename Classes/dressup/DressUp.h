@@ -56,7 +56,11 @@ class DressUp : public kestrel::Layer {
     static DressUp* create();
     bool init() override;
 
-    // Timers set at entry.
+    // Timers. StopTouch locks the lists when the buttons are off for good,
+    // scrollOnce opens the dress list, delay switches the back key on and
+    // welcomes, setOnce switches the bar on, OpenSettingPannel sets done
+    // pulsing once all five are picked; checkTouch unlocks the list opened
+    // last and makeAppreciationOn ends the praise lock.
     void StopTouch(float dt);
     void scrollOnce(float dt);
     void delay(float dt);
@@ -67,6 +71,7 @@ class DressUp : public kestrel::Layer {
 
     // The bar's buttons and the done, menu and share buttons.
     void menuAction(kestrel::Ref* sender);
+    // Every list hidden and out of touch.
     void beforeCallingScroll();
     void scroll_once_helper();
 
@@ -76,9 +81,11 @@ class DressUp : public kestrel::Layer {
     void necklace_Thumb_Panel_Touch(kestrel::Ref* sender);
     void hairBand_Thumb_Panel_Touch(kestrel::Ref* sender);
     void shoes_Thumb_Panel_Touch(kestrel::Ref* sender);
+    // A new pick's sparkle and sound, with a praise at most every 3 s.
     void Particle();
     void Appreciation();
 
+    // The eyeballs towards the last touch point, and back to rest.
     void DoEyeRotation();
     void StopEyeRotation();
 
