@@ -17,6 +17,10 @@ RoundFadeTransition* RoundFadeTransition::create(float duration, Scene* scene,
     return createAutoreleased<RoundFadeTransition>(duration, scene, colour);
 }
 
+bool RoundFadeTransition::init(float duration, Scene* scene) {
+    return init(duration, scene, Color3::black());
+}
+
 bool RoundFadeTransition::init(float duration, Scene* scene, const Color3& colour) {
     if (!TransitionScene::init(duration, scene)) return false;
     colour_ = colour;

@@ -26,6 +26,7 @@ class RoundFadeTransition : public kestrel::TransitionScene {
     static RoundFadeTransition* create(float duration, kestrel::Scene* scene,
                                        const kestrel::Color3& colour);
 
+    bool init(float duration, kestrel::Scene* scene) override;
     bool init(float duration, kestrel::Scene* scene, const kestrel::Color3& colour);
 
     void onEnter() override;

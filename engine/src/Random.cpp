@@ -29,7 +29,9 @@ void Random::seed(uint64_t seed) {
     state().scripted.clear();
 }
 
-void Random::seedFromSystem() { seed((uint64_t{std::random_device{}()} << 32) | std::random_device{}()); }
+void Random::seedFromSystem() {
+    seed((uint64_t{std::random_device{}()} << 32) | std::random_device{}());
+}
 
 void Random::script(std::deque<uint32_t> values) { state().scripted = std::move(values); }
 

@@ -100,12 +100,14 @@ bool SkeletonAnimation::initWithFile(const std::string& jsonFile, const std::str
     for (const skeleton::AtlasPage& page : rig->atlas.pages)
         rig->pages.emplace_back(TextureCache::shared().addImage(folder + page.name));
 
+    // One line for all the regions a damaged atlas lacks, not one each.
+    std::string missingRegions;
+    int missingCount = 0;
     for (std::size_t slot = 0; slot < data->skin.size(); ++slot) {
         for (const auto& [name, attachment] : data->skin[slot]) {
             const skeleton::AtlasRegion* region = rig->atlas.findRegion(attachment.path);
             if (!region) {
-                KLOG("SkeletonAnimation: \"%s\": the atlas \"%s\" has no region \"%s\"",
-                     jsonFile.c_str(), atlasFile.c_str(), attachment.path.c_str());
+                missingRegions += (missingCount++ ? ", \"" : "\"") + attachment.path + "\"";
                 continue;
             }
             const Texture* page = rig->pages[static_cast<std::size_t>(region->page)].get();
@@ -126,6 +128,12 @@ bool SkeletonAnimation::initWithFile(const std::string& jsonFile, const std::str
             rig->regions[&attachment] = region;
         }
     }
+    if (missingCount == 1)
+        KLOG("SkeletonAnimation: \"%s\": the atlas \"%s\" has no region %s", jsonFile.c_str(),
+             atlasFile.c_str(), missingRegions.c_str());
+    else if (missingCount > 1)
+        KLOG("SkeletonAnimation: \"%s\": the atlas \"%s\" has no region for %d attachments: %s",
+             jsonFile.c_str(), atlasFile.c_str(), missingCount, missingRegions.c_str());
     rig->data = data;
     rig->pose = std::make_unique<skeleton::Skeleton>(data);
     rig_ = std::move(rig);
@@ -142,8 +150,9 @@ bool SkeletonAnimation::checkTrack(int track, const char* operation) const {
 }
 
 void SkeletonAnimation::setAnimation(int track, const std::string& name, bool loop) {
-    if (!checkTrack(track, "set")) return;
-    const skeleton::Animation* animation = rig_ ? rig_->data->findAnimation(name) : nullptr;
+    // A skeleton that could not be read said so when it was made.
+    if (!rig_ || !checkTrack(track, "set")) return;
+    const skeleton::Animation* animation = rig_->data->findAnimation(name);
     if (!animation) {
         KLOG("SkeletonAnimation: \"%s\" has no animation \"%s\"", jsonFile_.c_str(), name.c_str());
         return;
@@ -153,8 +162,9 @@ void SkeletonAnimation::setAnimation(int track, const std::string& name, bool lo
 }
 
 void SkeletonAnimation::addAnimation(int track, const std::string& name, bool loop, float delay) {
-    if (!checkTrack(track, "add")) return;
-    const skeleton::Animation* animation = rig_ ? rig_->data->findAnimation(name) : nullptr;
+    // A skeleton that could not be read said so when it was made.
+    if (!rig_ || !checkTrack(track, "add")) return;
+    const skeleton::Animation* animation = rig_->data->findAnimation(name);
     if (!animation) {
         KLOG("SkeletonAnimation: \"%s\" has no animation \"%s\"", jsonFile_.c_str(), name.c_str());
         return;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <random>
 
 #include "CollectServer.h"
 #include "RunnerFixture.h"
@@ -212,6 +215,65 @@ TEST_F(RunnerSessionTest, AMissingContentFolderStopsBeforeLaunch) {
     EXPECT_TRUE(lines.empty());
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].rfind("no content folder at ", 0), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A phone's storage is not always kind: a tenth of the content files, chosen
+// by a fixed seed, arrive missing, empty, cut in half or with their first
+// bytes overwritten. The tour still plays to its end, without a crash.
+TEST_F(RunnerSessionTest, TheTourPlaysOnOverDamagedContent) {
+    namespace fs = std::filesystem;
+    const fs::path content = fs::path(writableFolder()) / "damaged-content";
+    fs::copy(TEST_CONTENT_DIR, content, fs::copy_options::recursive);
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::recursive_directory_iterator(content))
+        if (entry.is_regular_file()) files.push_back(entry.path());
+    std::sort(files.begin(), files.end());
+    std::mt19937 random(7);
+    std::shuffle(files.begin(), files.end(), random);
+    const std::size_t damaged = files.size() / 10;
+    ASSERT_GT(damaged, 20u);
+    for (std::size_t i = 0; i < damaged; ++i) {
+        const fs::path& file = files[i];
+        const auto size = fs::file_size(file);
+        switch (random() % 4) {
+            case 0:
+                fs::remove(file);
+                break;
+            case 1:
+                fs::resize_file(file, 0);
+                break;
+            case 2:
+                fs::resize_file(file, size / 2);
+                break;
+            default: {
+                std::fstream bytes(file, std::ios::in | std::ios::out | std::ios::binary);
+                bytes.write("XXXX", std::min<std::uintmax_t>(4, size));
+            }
+        }
+    }
+
+    const runner::ParsedOptions parsed = runner::parseOptions(
+        {"--tour", "--content", content.string() + "/", "--writable", writableFolder(), "--seed",
+         "1", "--shots", writableFolder() + "shots"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    std::vector<std::string> scenes;
+    int status = -1;
+    {
+        runner::Session session(
+            parsed.options,
+            [&](const std::string& line) {
+                if (line.find(" scene enter ") != std::string::npos) scenes.push_back(line);
+            },
+            [](const std::string&) {});
+        status = session.run(runner::tourScript());
+    }
+    EXPECT_EQ(status, 0);
+    ASSERT_FALSE(scenes.empty());
+    EXPECT_NE(scenes.front().find("SplashActivity"), std::string::npos);
 }
 
 }  // namespace
