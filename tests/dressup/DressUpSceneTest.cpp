@@ -153,7 +153,9 @@ TEST_F(DressUpSceneTest, EachHairStyleHasItsFrontOffsetAndBackHair) {
         EXPECT_EQ(pictureOf(scene->getFrontHair()), "Dressup_Front_hair_" + n + ".png");
         EXPECT_EQ(scene->getFrontHair()->getPosition(), s.front);
         EXPECT_EQ(scene->getBackHair()->isVisible(), s.back);
-        if (s.back) EXPECT_EQ(pictureOf(scene->getBackHair()), "Dressup_back_hair_" + n + ".png");
+        if (s.back) {
+            EXPECT_EQ(pictureOf(scene->getBackHair()), "Dressup_back_hair_" + n + ".png");
+        }
         EXPECT_EQ(scene->getBackHair()->getParent(), scene->getFigureLayer());
         EXPECT_EQ(scene->getBackHair()->getZOrder(), 0);
         runScene(LevelScreen::scene());
