@@ -242,7 +242,7 @@ bool SettingPanel::shareScreenshotOf(Node* layer, const std::vector<Node*>& hidd
         picture->setPosition(win.width / 2, win.height / 2);
         for (Node* node : hidden) node->setVisible(false);
         picture->begin();
-        layer->visit();
+        picture->visitNode(layer);
         picture->end();
         for (Node* node : hidden) node->setVisible(true);
         saved = picture->saveToFile(kScreenshotFile, RenderTexture::ImageFormat::PNG);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "kestrel/Director.h"
 #include "kestrel/Log.h"
 #include "kestrel/Paths.h"
 
@@ -101,6 +102,9 @@ float clampVolume(float volume, float previous, const char* what) {
 
 AudioEngine& AudioEngine::shared() {
     static AudioEngine engine;
+    static const int clock = Director::shared().addFrameService(
+        [](float dt) { engine.advance(dt); }, Director::ServiceStage::Sound);
+    (void)clock;
     return engine;
 }
 

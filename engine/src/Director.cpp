@@ -1,13 +1,13 @@
 #include "kestrel/Director.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kestrel/ActionManager.h"
-#include "kestrel/AudioEngine.h"
 #include "kestrel/AutoreleasePool.h"
+#include "kestrel/BackKeyDispatcher.h"
 #include "kestrel/Canvas.h"
 #include "kestrel/GraphicsView.h"
-#include "kestrel/HttpClient.h"
 #include "kestrel/Log.h"
 #include "kestrel/Scene.h"
 #include "kestrel/Scheduler.h"
@@ -55,26 +55,32 @@ void Director::tick() {
     scheduler.beginTick();
     ActionManager::shared().update(dt);
     scheduler.update(dt);
-    // The engine's own services first: answers from the network, then the
-    // clock of the sounds.
-    HttpClient::dispatchSharedCompletions();
-    AudioEngine::shared().advance(dt);
-    // Services added by a service wait for the next tick.
-    const std::size_t count = services_.size();
-    for (std::size_t i = 0; i < count && i < services_.size(); ++i) {
-        std::function<void(float)> run = services_[i].run;  // may remove itself
-        if (run) run(dt);
-    }
+    runFrameServices(dt);
     applySceneChange();
     if (drawEveryFrame_ || frameRequested_) drawFrame();
     AutoreleasePool::drain();
     inTick_ = false;
 }
 
-int Director::addFrameService(std::function<void(float)> service) {
+int Director::addFrameService(std::function<void(float)> service, ServiceStage stage) {
     const int id = nextServiceId_++;
-    services_.push_back({id, std::move(service)});
+    auto at = std::find_if(services_.begin(), services_.end(),
+                           [stage](const Service& s) { return s.stage > stage; });
+    services_.insert(at, {id, stage, std::move(service)});
     return id;
+}
+
+void Director::runFrameServices(float dt) {
+    // Those registered now, by id: a service may add or remove others.
+    servicesDue_.clear();
+    for (const Service& s : services_) servicesDue_.push_back(s.id);
+    for (const int id : servicesDue_) {
+        auto it = std::find_if(services_.begin(), services_.end(),
+                               [id](const Service& s) { return s.id == id; });
+        if (it == services_.end()) continue;
+        std::function<void(float)> run = it->run;  // may remove itself
+        if (run) run(dt);
+    }
 }
 
 void Director::removeFrameService(int id) {
@@ -138,9 +144,8 @@ void Director::enter(Scene* scene) {
 void Director::leave(Scene* scene) {
     if (!scene) return;
     if (auto* transition = dynamic_cast<TransitionScene*>(scene)) {
-        Scene* incoming = transition->complete();
-        if (incoming) leave(incoming);
-        if (incoming) incoming->release();
+        const RefPtr<Scene> incoming = transition->complete();
+        if (incoming) leave(incoming.get());
         return;
     }
     if (scene->isRunning()) {
@@ -154,9 +159,7 @@ void Director::applySceneChange() {
     if (auto* transition = dynamic_cast<TransitionScene*>(running_.get())) {
         if (transition->isFinishing()) {
             RefPtr<Scene> keep(running_);
-            Scene* incoming = transition->complete();
-            running_ = incoming;
-            incoming->release();  // running_ holds it now
+            running_ = transition->complete();
         }
     }
     if (!pending_) return;
@@ -201,7 +204,7 @@ void Director::handleTouches(TouchPhase phase, const std::vector<TouchPoint>& po
 
 void Director::handleBackKey() {
     if (isInTransition() || !running_) return;
-    TouchDispatcher::shared().dispatchBackKey(running_.get());
+    BackKeyDispatcher::shared().dispatch(running_.get());
 }
 
 // --- pictures ---
@@ -233,6 +236,7 @@ void Director::reset() {
     ActionManager::shared().reset();
     Scheduler::shared().reset();
     TouchDispatcher::shared().reset();
+    BackKeyDispatcher::shared().reset();
     TextureCache::shared().removeAllTextures();
     GraphicsView::shared().reset();
     view_ = nullptr;
@@ -241,7 +245,10 @@ void Director::reset() {
     animating_ = true;
     frames_ = 0;
     time_ = 0;
-    services_.clear();
+    // The engine's own services stay registered.
+    services_.erase(std::remove_if(services_.begin(), services_.end(),
+                                   [](const Service& s) { return s.stage == ServiceStage::Other; }),
+                    services_.end());
     drawEveryFrame_ = false;
     frameRequested_ = false;
     lastFrame_.reset();

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "kestrel/Director.h"
 #include "kestrel/Log.h"
 
 namespace kestrel {
@@ -277,6 +278,11 @@ HttpClient::~HttpClient() {
 }
 
 HttpClient* HttpClient::getInstance() {
+    // Registered once, with the first client: the completions of whichever
+    // shared client there is at the time.
+    static const int service = Director::shared().addFrameService(
+        [](float) { dispatchSharedCompletions(); }, Director::ServiceStage::Network);
+    (void)service;
     if (!sharedClient) sharedClient = new HttpClient();
     return sharedClient;
 }

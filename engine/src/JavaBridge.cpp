@@ -8,6 +8,7 @@
 #include <set>
 #include <utility>
 
+#include "Utf8.h"
 #include "kestrel/Log.h"
 
 namespace kestrel {
@@ -144,95 +145,6 @@ bool fitsSignature(const std::string& signature, std::size_t argumentCount, Retu
             return result == stringType;
     }
     return false;
-}
-
-// --- UTF-8 and UTF-16 ---------------------------------------------------------------
-
-void appendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
-std::string utf16ToUtf8(const std::vector<jchar>& units) {
-    std::string out;
-    out.reserve(units.size());
-    for (std::size_t i = 0; i < units.size(); ++i) {
-        const std::uint32_t unit = units[i];
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
-            units[i + 1] <= 0xDFFF) {
-            appendUtf8(out, 0x10000 + ((unit - 0xD800) << 10) + (units[i + 1] - 0xDC00));
-            ++i;
-        } else if (unit >= 0xD800 && unit <= 0xDFFF) {
-            appendUtf8(out, 0xFFFD);
-        } else {
-            appendUtf8(out, unit);
-        }
-    }
-    return out;
-}
-
-// Each ill-formed sequence becomes one U+FFFD: a truncated sequence is
-// replaced as a whole, a stray byte on its own.
-std::vector<jchar> utf8ToUtf16(const std::string& text) {
-    std::vector<jchar> out;
-    out.reserve(text.size());
-    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t size = text.size();
-    std::size_t i = 0;
-    while (i < size) {
-        const unsigned char lead = bytes[i];
-        std::size_t needed = 0;
-        std::uint32_t code = lead;
-        // The second byte's range excludes overlong forms, surrogates and
-        // code points past U+10FFFF.
-        unsigned char low = 0x80, high = 0xBF;
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            needed = 1;
-            code = lead & 0x1F;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            needed = 2;
-            code = lead & 0x0F;
-            if (lead == 0xE0) low = 0xA0;
-            if (lead == 0xED) high = 0x9F;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            needed = 3;
-            code = lead & 0x07;
-            if (lead == 0xF0) low = 0x90;
-            if (lead == 0xF4) high = 0x8F;
-        } else if (lead >= 0x80) {
-            code = 0xFFFD;
-        }
-        std::size_t taken = 1;
-        while (taken <= needed && i + taken < size) {
-            const unsigned char next = bytes[i + taken];
-            const bool fits = taken == 1 ? (next >= low && next <= high) : (next & 0xC0) == 0x80;
-            if (!fits) break;
-            code = (code << 6) | (next & 0x3F);
-            ++taken;
-        }
-        if (taken <= needed) code = 0xFFFD;
-        if (code >= 0x10000) {
-            out.push_back(static_cast<jchar>(0xD800 + ((code - 0x10000) >> 10)));
-            out.push_back(static_cast<jchar>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<jchar>(code));
-        }
-        i += taken;
-    }
-    return out;
 }
 
 // Clears a Java exception a call left behind; JNI allows nothing else while
@@ -426,12 +338,13 @@ std::string JavaBridge::jstringToString(JNIEnv* env, jstring text) {
         env->ExceptionClear();
         return std::string();
     }
-    return utf16ToUtf8(units);
+    return Utf8::fromUtf16(std::u16string(units.begin(), units.end()));
 }
 
 jstring JavaBridge::newJavaString(JNIEnv* env, const std::string& text) {
     if (!env) return nullptr;
-    const std::vector<jchar> units = utf8ToUtf16(text);
+    const std::u16string utf16 = Utf8::toUtf16(text);
+    const std::vector<jchar> units(utf16.begin(), utf16.end());
     jstring made = env->NewString(units.data(), static_cast<jsize>(units.size()));
     if (!made && env->ExceptionCheck()) env->ExceptionClear();
     return made;

@@ -1,6 +1,7 @@
 #include "kestrel/Layer.h"
 
-#include "kestrel/Director.h"
+#include "kestrel/BackKeyDispatcher.h"
+#include "kestrel/GraphicsView.h"
 #include "kestrel/Log.h"
 
 namespace kestrel {
@@ -14,13 +15,13 @@ int& initFailures() {
 Layer::Layer() {
     setPositionIsCorner(true);
     setAnchorPoint(Point(0.5f, 0.5f));
-    setContentSize(Director::shared().getWinSize());
+    setContentSize(GraphicsView::shared().getDesignResolutionSize());
 }
 
 Layer::~Layer() {
     TouchDispatcher& dispatcher = TouchDispatcher::shared();
     dispatcher.forgetDelegate(this);
-    dispatcher.removeBackKeyDelegate(this);
+    BackKeyDispatcher::shared().removeDelegate(this);
 }
 
 Layer* Layer::create() {
@@ -41,7 +42,7 @@ bool Layer::init() {
         KLOG("Layer: initialisation failed");
         return false;
     }
-    setContentSize(Director::shared().getWinSize());
+    setContentSize(GraphicsView::shared().getDesignResolutionSize());
     return true;
 }
 
@@ -69,9 +70,9 @@ void Layer::setBackKeyEnabled(bool enabled) {
     backKeyEnabled_ = enabled;
     if (!isRunning()) return;
     if (enabled)
-        TouchDispatcher::shared().addBackKeyDelegate(this);
+        BackKeyDispatcher::shared().addDelegate(this);
     else
-        TouchDispatcher::shared().removeBackKeyDelegate(this);
+        BackKeyDispatcher::shared().removeDelegate(this);
 }
 
 void Layer::onEnter() {
@@ -79,14 +80,14 @@ void Layer::onEnter() {
         registerWithTouchDispatcher();
         touchRegistered_ = true;
     }
-    if (backKeyEnabled_) TouchDispatcher::shared().addBackKeyDelegate(this);
+    if (backKeyEnabled_) BackKeyDispatcher::shared().addDelegate(this);
     Node::onEnter();
 }
 
 void Layer::onExit() {
     // Off the stage a layer hears nothing, whoever registered it.
     TouchDispatcher::shared().removeDelegate(this);
-    TouchDispatcher::shared().removeBackKeyDelegate(this);
+    BackKeyDispatcher::shared().removeDelegate(this);
     touchRegistered_ = false;
     Node::onExit();
 }

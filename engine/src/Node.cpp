@@ -9,7 +9,6 @@
 
 #include "kestrel/ActionManager.h"
 #include "kestrel/Log.h"
-#include "kestrel/RenderTexture.h"
 #include "kestrel/Scheduler.h"
 #include "kestrel/Touch.h"
 
@@ -413,17 +412,6 @@ void Node::visit(Canvas& canvas, const AffineTransform& parentToCanvas) {
 }
 
 void Node::draw(Canvas&, const AffineTransform&) {}
-
-void Node::visit() {
-    Canvas* target = RenderTexture::currentTarget();
-    if (!target) {
-        KLOG("Node: visit outside a render texture's begin and end draws nothing");
-        return;
-    }
-    AffineTransform parentToWorld;
-    if (parent_) parentToWorld = parent_->nodeToWorldTransform();
-    visit(*target, parentToWorld);
-}
 
 std::string Node::describe() const {
     const char* mangled = typeid(*this).name();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "AtomicFile.h"
+#include "Utf8.h"
 #include "kestrel/Log.h"
 #include "kestrel/Paths.h"
 
@@ -264,47 +265,11 @@ Value fromNode(plist_t node, bool* nul, bool* deep, int depth = 0) {
     }
 }
 
-// The text with every byte sequence that is not UTF-8 replaced by U+FFFD.
-std::string asUtf8(const std::string& text, bool* replaced) {
-    std::string out;
-    out.reserve(text.size());
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        std::size_t length = c < 0x80             ? 1
-                             : (c & 0xe0) == 0xc0 ? 2
-                             : (c & 0xf0) == 0xe0 ? 3
-                             : (c & 0xf8) == 0xf0 ? 4
-                                                  : 0;
-        char32_t cp = length == 1 ? c : length == 2 ? c & 0x1f : length == 3 ? c & 0x0f : c & 0x07;
-        bool ok = length > 0 && i + length <= n;
-        for (std::size_t k = 1; ok && k < length; ++k) {
-            ok = (s[i + k] & 0xc0) == 0x80;
-            cp = (cp << 6) | (s[i + k] & 0x3f);
-        }
-        static const char32_t minimum[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < minimum[length] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)))
-            ok = false;
-        if (ok) {
-            out.append(text, i, length);
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            *replaced = true;
-            ++i;
-            while (i < n && (s[i] & 0xc0) == 0x80) ++i;
-        }
-    }
-    return out;
-}
-
 // libplist's binary writer turns text that is not ASCII into UTF-16, and
 // bytes that are not UTF-8 give an unreadable file or lost characters; for
 // the binary form such text is made UTF-8 first (`utf8` is then set).
 plist_t toNode(const Value& value, bool* utf8) {
-    auto text = [utf8](const std::string& s) { return utf8 ? asUtf8(s, utf8) : s; };
+    auto text = [utf8](const std::string& s) { return utf8 ? Utf8::repaired(s, utf8) : s; };
     switch (value.type()) {
         case Value::Type::Null:
             // A property list has no null; an empty string is the closest.

@@ -1,13 +1,13 @@
 #include "kestrel/Scene.h"
 
-#include "kestrel/Director.h"
+#include "kestrel/GraphicsView.h"
 
 namespace kestrel {
 
 Scene::Scene() {
     setPositionIsCorner(true);
     setAnchorPoint(Point(0.5f, 0.5f));
-    setContentSize(Director::shared().getWinSize());
+    setContentSize(GraphicsView::shared().getDesignResolutionSize());
 }
 
 Scene* Scene::create() {
@@ -21,7 +21,7 @@ Scene* Scene::create() {
 }
 
 bool Scene::init() {
-    setContentSize(Director::shared().getWinSize());
+    setContentSize(GraphicsView::shared().getDesignResolutionSize());
     return true;
 }
 

@@ -1,123 +1,22 @@
 #include "kestrel/TextRasterizer.h"
 
 #include <ft2build.h>
-#include FT_FREETYPE_H
 #include FT_OUTLINE_H
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
-#include <map>
-#include <set>
 
+#include "FontCache.h"
+#include "Utf8.h"
 #include "kestrel/Image.h"
 #include "kestrel/Log.h"
 #include "kestrel/Paths.h"
 #include "kestrel/Texture.h"
 
-#ifndef KESTREL_FALLBACK_FONT
-#define KESTREL_FALLBACK_FONT "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
-#endif
-// Files separated by '|'.
-#ifndef KESTREL_FALLBACK_CHAIN
-#define KESTREL_FALLBACK_CHAIN                        \
-    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc|" \
-    "/usr/share/fonts/truetype/lohit-devanagari/Lohit-Devanagari.ttf"
-#endif
-
 namespace kestrel {
 namespace {
-
-std::vector<std::string> splitChain(const std::string& joined) {
-    std::vector<std::string> files;
-    std::size_t start = 0;
-    while (start <= joined.size()) {
-        std::size_t end = joined.find('|', start);
-        if (end == std::string::npos) end = joined.size();
-        if (end > start) files.push_back(joined.substr(start, end - start));
-        start = end + 1;
-    }
-    return files;
-}
-
-struct Fonts {
-    FT_Library library = nullptr;
-    bool libraryFailed = false;
-    // Open faces by file; a file that would not open is remembered as null.
-    std::map<std::string, FT_Face> faces;
-    std::set<std::string> reported;
-    std::string fallback = KESTREL_FALLBACK_FONT;
-    std::vector<std::string> chain = splitChain(KESTREL_FALLBACK_CHAIN);
-    // The chain's usable faces, opened when a text first needs them.
-    bool chainOpened = false;
-    std::vector<std::pair<std::string, FT_Face>> chainFaces;
-
-    ~Fonts() { close(); }
-
-    void close() {
-        chainOpened = false;
-        chainFaces.clear();
-        for (auto& entry : faces)
-            if (entry.second) FT_Done_Face(entry.second);
-        faces.clear();
-        if (library) FT_Done_FreeType(library);
-        library = nullptr;
-        libraryFailed = false;
-    }
-
-    // Nothing when the file cannot be read as a font; the reason in *why.
-    FT_Face open(const std::string& path, std::string* why) {
-        auto found = faces.find(path);
-        if (found != faces.end()) {
-            if (!found->second) *why = "not a readable font file";
-            return found->second;
-        }
-        if (!library && !libraryFailed) libraryFailed = FT_Init_FreeType(&library) != 0;
-        FT_Face face = nullptr;
-        std::error_code ec;
-        if (!library) {
-            *why = "FreeType could not start";
-        } else if (!std::filesystem::is_regular_file(path, ec)) {
-            *why = "no such file";
-        } else if (FT_New_Face(library, path.c_str(), 0, &face) != 0) {
-            face = nullptr;
-            *why = "not a readable font file";
-        } else if (!FT_IS_SCALABLE(face)) {
-            FT_Done_Face(face);
-            face = nullptr;
-            *why = "not a scalable font";
-        }
-        faces[path] = face;
-        return face;
-    }
-
-    bool reportOnce(const std::string& key) { return reported.insert(key).second; }
-
-    const std::vector<std::pair<std::string, FT_Face>>& openChain() {
-        if (chainOpened) return chainFaces;
-        chainOpened = true;
-        std::string missing, key = "chain:";
-        for (const std::string& file : chain) {
-            key += file + "|";
-            std::string why;
-            if (FT_Face face = open(file, &why))
-                chainFaces.emplace_back(file, face);
-            else
-                missing += (missing.empty() ? "\"" : ", \"") + file + "\" (" + why + ")";
-        }
-        // A machine without some of these fonts still draws everything else.
-        if (!missing.empty() && reportOnce(key))
-            KLOG("Fallback fonts skipped: %s; characters only they have draw as boxes",
-                 missing.c_str());
-        return chainFaces;
-    }
-};
-
-Fonts& fonts() {
-    static Fonts f;
-    return f;
-}
 
 bool hasFontExtension(const std::string& name) {
     const std::size_t dot = name.find_last_of('.');
@@ -131,47 +30,6 @@ bool hasFontExtension(const std::string& name) {
 std::string contentFile(const std::string& name) {
     if (!name.empty() && name[0] == '/') return name;
     return Paths::contentPath(name);
-}
-
-// Code points of UTF-8 text; a broken sequence gives one U+FFFD.
-std::vector<char32_t> decodeUtf8(const std::string& text) {
-    std::vector<char32_t> out;
-    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t n = text.size();
-    std::size_t i = 0;
-    while (i < n) {
-        const unsigned char c = s[i];
-        int length = 0;
-        char32_t cp = 0, minimum = 0;
-        if (c < 0x80) {
-            out.push_back(c);
-            ++i;
-            continue;
-        } else if ((c & 0xe0) == 0xc0) {
-            length = 2, cp = c & 0x1f, minimum = 0x80;
-        } else if ((c & 0xf0) == 0xe0) {
-            length = 3, cp = c & 0x0f, minimum = 0x800;
-        } else if ((c & 0xf8) == 0xf0) {
-            length = 4, cp = c & 0x07, minimum = 0x10000;
-        }
-        bool ok = length > 0 && i + length <= n;
-        for (int k = 1; ok && k < length; ++k) {
-            if ((s[i + k] & 0xc0) != 0x80)
-                ok = false;
-            else
-                cp = (cp << 6) | (s[i + k] & 0x3f);
-        }
-        if (ok && (cp < minimum || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff))) ok = false;
-        if (ok) {
-            out.push_back(cp);
-            i += std::size_t(length);
-        } else {
-            out.push_back(0xfffd);
-            ++i;
-            while (i < n && (s[i] & 0xc0) == 0x80) ++i;
-        }
-    }
-    return out;
 }
 
 struct Glyph {
@@ -231,119 +89,66 @@ Texture* emptyTexture(TextMetrics* metrics) {
     return Texture::createWithPixels(1, 1, {0}, "text");
 }
 
-}  // namespace
+// --- face choice ---
 
-int TextMetrics::missingGlyphs() const {
-    return int(std::count(glyphFaces.begin(), glyphFaces.end(), -1));
-}
-
-const std::string& TextMetrics::glyphFile(std::size_t i) const {
-    static const std::string none;
-    if (i >= glyphFaces.size() || glyphFaces[i] < 0 ||
-        std::size_t(glyphFaces[i]) >= faceFiles.size())
-        return none;
-    return faceFiles[std::size_t(glyphFaces[i])];
-}
-
-const std::string& TextRasterizer::fallbackFont() { return fonts().fallback; }
-
-const std::vector<std::string>& TextRasterizer::fallbackChain() { return fonts().chain; }
-
-void TextRasterizer::setFallbackChain(std::vector<std::string> files) {
-    Fonts& f = fonts();
-    f.chain = std::move(files);
-    f.chainOpened = false;
-    f.chainFaces.clear();
-}
-
-void TextRasterizer::setFallbackFont(const std::string& path) {
-    Fonts& f = fonts();
-    f.fallback = path;
-}
-
-void TextRasterizer::reset() {
-    Fonts& f = fonts();
-    f.close();
-    f.reported.clear();
-}
-
-std::string TextRasterizer::fontFile(const std::string& fontName) {
-    Fonts& f = fonts();
-    std::vector<std::string> tried;
-    if (hasFontExtension(fontName)) {
-        tried.push_back(fontName);
-    } else {
-        tried.push_back(fontName + ".ttf");
-        tried.push_back(fontName + ".otf");
-    }
-    for (const std::string& name : tried) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(contentFile(name), ec)) return contentFile(name);
-    }
-    if (f.reportOnce("missing:" + fontName)) {
-        std::string list;
-        for (const std::string& name : tried) list += (list.empty() ? "\"" : ", \"") + name + "\"";
-        KLOG("Font \"%s\" is not in the content folder (looked for %s); using the fallback font",
-             fontName.c_str(), list.c_str());
-    }
-    return f.fallback;
-}
-
-Texture* TextRasterizer::render(const std::string& utf8, const std::string& fontName,
-                                float pixelSize, TextAlignment alignment, TextMetrics* metrics) {
-    Fonts& f = fonts();
-    if (metrics) *metrics = TextMetrics();
-
-    // The named font, else the fallback; each refusal logged once.
-    std::string file = fontFile(fontName);
+// The named font, else the fallback; each refusal logged once. Nothing when
+// neither can be used.
+FT_Face chooseFace(const std::string& fontName, std::string* file, bool* fallback) {
+    FontCache& f = FontCache::shared();
+    *file = TextRasterizer::fontFile(fontName);
     std::string why;
-    FT_Face face = f.open(file, &why);
-    bool fallback = file == f.fallback;
-    if (!face && !fallback) {
-        if (f.reportOnce("unreadable:" + file))
-            KLOG("Font file \"%s\" cannot be used (%s); using the fallback font", file.c_str(),
+    FT_Face face = f.open(*file, &why);
+    *fallback = *file == f.fallback();
+    if (!face && !*fallback) {
+        if (f.reportOnce("unreadable:" + *file))
+            KLOG("Font file \"%s\" cannot be used (%s); using the fallback font", file->c_str(),
                  why.c_str());
-        file = f.fallback;
-        fallback = true;
-        face = f.open(file, &why);
+        *file = f.fallback();
+        *fallback = true;
+        face = f.open(*file, &why);
     }
-    if (!face) {
-        if (f.reportOnce("nofont:" + fontName))
-            KLOG(
-                "No usable font for \"%s\": the fallback font \"%s\" cannot be used either (%s); "
-                "its text draws nothing",
-                fontName.c_str(), file.c_str(), why.c_str());
-        return emptyTexture(metrics);
-    }
-    if (metrics) {
-        metrics->fontFile = file;
-        metrics->usedFallback = fallback;
+    if (!face && f.reportOnce("nofont:" + fontName))
+        KLOG(
+            "No usable font for \"%s\": the fallback font \"%s\" cannot be used either (%s); "
+            "its text draws nothing",
+            fontName.c_str(), file->c_str(), why.c_str());
+    return face;
+}
+
+// The faces a text draws from: the chosen one first. The fallback font and
+// the chain join only when it lacks a character.
+class Faces {
+  public:
+    Faces(const std::string& file, FT_Face face, float pixelSize) : pixelSize_(pixelSize) {
+        sources.resize(1);
+        sources[0].file = file;
+        sources[0].face = face;
     }
 
-    if (!std::isfinite(pixelSize)) pixelSize = 1;
-    pixelSize = std::clamp(pixelSize, 1.0f, 1024.0f);
-    std::vector<Source> sources(1);
-    sources[0].file = file;
-    sources[0].face = face;
-    if (!sources[0].setSize(pixelSize)) return emptyTexture(metrics);
-    sources[0].used = true;
-
-    const std::vector<char32_t> text = decodeUtf8(utf8);
-    if (text.empty()) {
-        Texture* t = emptyTexture(metrics);
-        if (metrics) {
-            metrics->ascent = sources[0].ascent;
-            metrics->descent = sources[0].descent;
-            metrics->lineHeight = sources[0].lineHeight;
-            metrics->faceFiles = {file};
+    // The source for a character and its glyph there; the first face's
+    // missing glyph (index 0) when none has it.
+    bool lookUp(char32_t cp, std::size_t* source, FT_UInt* index) {
+        *source = 0;
+        *index = FT_Get_Char_Index(sources[0].face, FT_ULong(cp));
+        if (*index) return true;
+        if (!chained_) addFallbacks();
+        for (std::size_t k = 1; k < sources.size(); ++k) {
+            if (sources[k].size == Source::Size::Failed) continue;
+            const FT_UInt found = FT_Get_Char_Index(sources[k].face, FT_ULong(cp));
+            if (found && sources[k].setSize(pixelSize_)) {
+                *source = k;
+                *index = found;
+                return true;
+            }
         }
-        return t;
+        return false;
     }
 
-    // The fallbacks join only when the first face lacks a character.
-    bool chained = false;
-    auto addFallbacks = [&] {
-        chained = true;
+    std::vector<Source> sources;
+
+  private:
+    void addFallbacks() {
+        chained_ = true;
         auto add = [&](const std::string& path, FT_Face fallbackFace) {
             for (const Source& s : sources)
                 if (s.face == fallbackFace) return;
@@ -355,41 +160,36 @@ Texture* TextRasterizer::render(const std::string& utf8, const std::string& font
             s.loadFlags |= FT_LOAD_NO_BITMAP;
             sources.push_back(std::move(s));
         };
+        FontCache& f = FontCache::shared();
         std::string ignored;
-        if (FT_Face fallbackFace = f.open(f.fallback, &ignored)) add(f.fallback, fallbackFace);
+        if (FT_Face fallbackFace = f.open(f.fallback(), &ignored)) add(f.fallback(), fallbackFace);
         for (const auto& entry : f.openChain()) add(entry.first, entry.second);
-    };
-    // The source for a character and its glyph there; the first face's
-    // missing glyph (index 0) when none has it.
-    auto lookUp = [&](char32_t cp, std::size_t* source, FT_UInt* index) {
-        *source = 0;
-        *index = FT_Get_Char_Index(sources[0].face, FT_ULong(cp));
-        if (*index) return true;
-        if (!chained) addFallbacks();
-        for (std::size_t k = 1; k < sources.size(); ++k) {
-            if (sources[k].size == Source::Size::Failed) continue;
-            const FT_UInt found = FT_Get_Char_Index(sources[k].face, FT_ULong(cp));
-            if (found && sources[k].setSize(pixelSize)) {
-                *source = k;
-                *index = found;
-                return true;
-            }
-        }
-        return false;
-    };
+    }
 
-    // Lay out each line from x = 0 on its own baseline; the line spacing
-    // and alignment follow once every face the text uses is known.
+    float pixelSize_;
+    bool chained_ = false;
+};
+
+// --- layout ---
+
+struct Layout {
     std::vector<Glyph> glyphs;
     std::vector<std::pair<std::size_t, std::size_t>> lineGlyphs;  // [first, end) into glyphs
     std::vector<int> lineWidths;
     std::vector<int> glyphSources;  // per character laid out; -1 when missing
+};
+
+// Each line from x = 0 on its own baseline; the line spacing and alignment
+// follow once every face the text uses is known.
+Layout layOut(const std::vector<char32_t>& text, Faces& faces) {
+    Layout out;
+    std::vector<Source>& sources = faces.sources;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = start;
         while (end < text.size() && text[end] != U'\n') ++end;
-        const int line = int(lineWidths.size());
-        const std::size_t first = glyphs.size();
+        const int line = int(out.lineWidths.size());
+        const std::size_t first = out.glyphs.size();
         FT_Pos pen = 0;
         FT_UInt previous = 0;
         std::size_t previousSource = 0;
@@ -398,8 +198,8 @@ Texture* TextRasterizer::render(const std::string& utf8, const std::string& font
             if (cp < 0x20 || cp == 0x7f) continue;
             std::size_t sourceIndex = 0;
             FT_UInt index = 0;
-            const bool found = lookUp(cp, &sourceIndex, &index);
-            glyphSources.push_back(found ? int(sourceIndex) : -1);
+            const bool found = faces.lookUp(cp, &sourceIndex, &index);
+            out.glyphSources.push_back(found ? int(sourceIndex) : -1);
             Source& source = sources[sourceIndex];
             source.used = true;
             // Kerning pairs hold only within one face.
@@ -432,49 +232,69 @@ Texture* TextRasterizer::render(const std::string& utf8, const std::string& font
                     std::copy(src, src + g.width,
                               g.coverage.begin() + std::ptrdiff_t(row) * g.width);
                 }
-                glyphs.push_back(std::move(g));
+                out.glyphs.push_back(std::move(g));
             }
             pen += slot->advance.x;
         }
-        lineWidths.push_back(int(std::ceil(pen / 64.0)));
-        lineGlyphs.emplace_back(first, glyphs.size());
+        out.lineWidths.push_back(int(std::ceil(pen / 64.0)));
+        out.lineGlyphs.emplace_back(first, out.glyphs.size());
         start = end + 1;
     }
+    return out;
+}
 
-    // Every face's metrics are at the same pixel size, so the tallest and
-    // deepest of those used make room for all on the common baseline.
+struct LineMetrics {
     int ascent = 0, descent = 0, lineHeight = 0;
+};
+
+// Every face's metrics are at the same pixel size, so the tallest and
+// deepest of those used make room for all on the common baseline.
+LineMetrics lineMetrics(const std::vector<Source>& sources) {
+    LineMetrics m;
     for (const Source& s : sources) {
         if (!s.used) continue;
-        ascent = std::max(ascent, s.ascent);
-        descent = std::max(descent, s.descent);
-        lineHeight = std::max(lineHeight, s.lineHeight);
+        m.ascent = std::max(m.ascent, s.ascent);
+        m.descent = std::max(m.descent, s.descent);
+        m.lineHeight = std::max(m.lineHeight, s.lineHeight);
     }
-    lineHeight = std::max(lineHeight, ascent + descent);
-    for (Glyph& g : glyphs) g.y += ascent + g.line * lineHeight;
+    m.lineHeight = std::max(m.lineHeight, m.ascent + m.descent);
+    return m;
+}
 
-    const int lineCount = int(lineWidths.size());
-    const int widest = *std::max_element(lineWidths.begin(), lineWidths.end());
-    int minX = 0, minY = 0, maxX = widest, maxY = lineCount * lineHeight;
+// What the glyphs cover once placed, the advances included.
+struct Bounds {
+    int minX = 0, minY = 0, maxX = 0, maxY = 0;
+};
+
+// Puts each line on its baseline and aligns it within the widest.
+Bounds place(Layout& layout, const LineMetrics& lines, TextAlignment alignment) {
+    for (Glyph& g : layout.glyphs) g.y += lines.ascent + g.line * lines.lineHeight;
+    const int lineCount = int(layout.lineWidths.size());
+    const int widest = *std::max_element(layout.lineWidths.begin(), layout.lineWidths.end());
+    Bounds b{0, 0, widest, lineCount * lines.lineHeight};
     for (int line = 0; line < lineCount; ++line) {
-        const int slack = widest - lineWidths[std::size_t(line)];
+        const int slack = widest - layout.lineWidths[std::size_t(line)];
         const int shift = alignment == TextAlignment::Left     ? 0
                           : alignment == TextAlignment::Center ? slack / 2
                                                                : slack;
-        for (std::size_t i = lineGlyphs[std::size_t(line)].first;
-             i < lineGlyphs[std::size_t(line)].second; ++i) {
-            Glyph& g = glyphs[i];
+        for (std::size_t i = layout.lineGlyphs[std::size_t(line)].first;
+             i < layout.lineGlyphs[std::size_t(line)].second; ++i) {
+            Glyph& g = layout.glyphs[i];
             g.x += shift;
-            minX = std::min(minX, g.x);
-            minY = std::min(minY, g.y);
-            maxX = std::max(maxX, g.x + g.width);
-            maxY = std::max(maxY, g.y + g.height);
+            b.minX = std::min(b.minX, g.x);
+            b.minY = std::min(b.minY, g.y);
+            b.maxX = std::max(b.maxX, g.x + g.width);
+            b.maxY = std::max(b.maxY, g.y + g.height);
         }
     }
-    // Ink that reaches past the advance (overhangs, tall accents) widens the
-    // texture rather than being cut.
-    const int width = std::clamp(maxX - minX, 1, Image::kMaxSide);
-    const int height = std::clamp(maxY - minY, 1, Image::kMaxSide);
+    return b;
+}
+
+// --- compositing ---
+
+// White pixels with the coverage as alpha, (minX, minY) at the top left.
+std::vector<uint32_t> composite(const std::vector<Glyph>& glyphs, int minX, int minY, int width,
+                                int height) {
     std::vector<uint32_t> pixels(std::size_t(width) * height, 0);
     for (const Glyph& g : glyphs) {
         for (int row = 0; row < g.height; ++row) {
@@ -491,26 +311,129 @@ Texture* TextRasterizer::render(const std::string& utf8, const std::string& font
             }
         }
     }
-    if (metrics) {
-        metrics->width = width;
-        metrics->height = height;
-        metrics->ascent = ascent;
-        metrics->descent = descent;
-        metrics->lineHeight = lineHeight;
-        metrics->lineCount = lineCount;
-        metrics->lineWidths = lineWidths;
-        metrics->baseline = ascent - minY;
-        // Only the faces that gave glyphs, renumbered in chain order.
-        std::vector<int> renumbered(sources.size(), -1);
-        for (std::size_t k = 0; k < sources.size(); ++k) {
-            if (!sources[k].used) continue;
-            renumbered[k] = int(metrics->faceFiles.size());
-            metrics->faceFiles.push_back(sources[k].file);
-        }
-        metrics->glyphFaces.reserve(glyphSources.size());
-        for (int k : glyphSources)
-            metrics->glyphFaces.push_back(k < 0 ? -1 : renumbered[std::size_t(k)]);
+    return pixels;
+}
+
+// --- metrics ---
+
+void fillMetrics(TextMetrics& metrics, const Layout& layout, const std::vector<Source>& sources,
+                 const LineMetrics& lines, int width, int height, int minY) {
+    metrics.width = width;
+    metrics.height = height;
+    metrics.ascent = lines.ascent;
+    metrics.descent = lines.descent;
+    metrics.lineHeight = lines.lineHeight;
+    metrics.lineCount = int(layout.lineWidths.size());
+    metrics.lineWidths = layout.lineWidths;
+    metrics.baseline = lines.ascent - minY;
+    // Only the faces that gave glyphs, renumbered in chain order.
+    std::vector<int> renumbered(sources.size(), -1);
+    for (std::size_t k = 0; k < sources.size(); ++k) {
+        if (!sources[k].used) continue;
+        renumbered[k] = int(metrics.faceFiles.size());
+        metrics.faceFiles.push_back(sources[k].file);
     }
+    metrics.glyphFaces.reserve(layout.glyphSources.size());
+    for (int k : layout.glyphSources)
+        metrics.glyphFaces.push_back(k < 0 ? -1 : renumbered[std::size_t(k)]);
+}
+
+}  // namespace
+
+int TextMetrics::missingGlyphs() const {
+    return int(std::count(glyphFaces.begin(), glyphFaces.end(), -1));
+}
+
+const std::string& TextMetrics::glyphFile(std::size_t i) const {
+    static const std::string none;
+    if (i >= glyphFaces.size() || glyphFaces[i] < 0 ||
+        std::size_t(glyphFaces[i]) >= faceFiles.size())
+        return none;
+    return faceFiles[std::size_t(glyphFaces[i])];
+}
+
+const std::string& TextRasterizer::fallbackFont() { return FontCache::shared().fallback(); }
+
+const std::vector<std::string>& TextRasterizer::fallbackChain() {
+    return FontCache::shared().chain();
+}
+
+void TextRasterizer::setFallbackChain(std::vector<std::string> files) {
+    FontCache::shared().setChain(std::move(files));
+}
+
+void TextRasterizer::setFallbackFont(const std::string& path) {
+    FontCache::shared().setFallback(path);
+}
+
+void TextRasterizer::reset() {
+    FontCache& f = FontCache::shared();
+    f.close();
+    f.forgetReports();
+}
+
+std::string TextRasterizer::fontFile(const std::string& fontName) {
+    FontCache& f = FontCache::shared();
+    std::vector<std::string> tried;
+    if (hasFontExtension(fontName)) {
+        tried.push_back(fontName);
+    } else {
+        tried.push_back(fontName + ".ttf");
+        tried.push_back(fontName + ".otf");
+    }
+    for (const std::string& name : tried) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(contentFile(name), ec)) return contentFile(name);
+    }
+    if (f.reportOnce("missing:" + fontName)) {
+        std::string list;
+        for (const std::string& name : tried) list += (list.empty() ? "\"" : ", \"") + name + "\"";
+        KLOG("Font \"%s\" is not in the content folder (looked for %s); using the fallback font",
+             fontName.c_str(), list.c_str());
+    }
+    return f.fallback();
+}
+
+Texture* TextRasterizer::render(const std::string& utf8, const std::string& fontName,
+                                float pixelSize, TextAlignment alignment, TextMetrics* metrics) {
+    if (metrics) *metrics = TextMetrics();
+    std::string file;
+    bool fallback = false;
+    FT_Face face = chooseFace(fontName, &file, &fallback);
+    if (!face) return emptyTexture(metrics);
+    if (metrics) {
+        metrics->fontFile = file;
+        metrics->usedFallback = fallback;
+    }
+
+    if (!std::isfinite(pixelSize)) pixelSize = 1;
+    pixelSize = std::clamp(pixelSize, 1.0f, 1024.0f);
+    Faces faces(file, face, pixelSize);
+    if (!faces.sources[0].setSize(pixelSize)) return emptyTexture(metrics);
+    faces.sources[0].used = true;
+
+    const std::vector<char32_t> text = Utf8::decode(utf8);
+    if (text.empty()) {
+        Texture* t = emptyTexture(metrics);
+        if (metrics) {
+            metrics->ascent = faces.sources[0].ascent;
+            metrics->descent = faces.sources[0].descent;
+            metrics->lineHeight = faces.sources[0].lineHeight;
+            metrics->faceFiles = {file};
+        }
+        return t;
+    }
+
+    Layout layout = layOut(text, faces);
+    const LineMetrics lines = lineMetrics(faces.sources);
+    const Bounds bounds = place(layout, lines, alignment);
+    // Ink that reaches past the advance (overhangs, tall accents) widens the
+    // texture rather than being cut.
+    const int width = std::clamp(bounds.maxX - bounds.minX, 1, Image::kMaxSide);
+    const int height = std::clamp(bounds.maxY - bounds.minY, 1, Image::kMaxSide);
+    std::vector<uint32_t> pixels =
+        composite(layout.glyphs, bounds.minX, bounds.minY, width, height);
+    if (metrics) fillMetrics(*metrics, layout, faces.sources, lines, width, height, bounds.minY);
     return Texture::createWithPixels(width, height, std::move(pixels), "text:" + fontName);
 }
 

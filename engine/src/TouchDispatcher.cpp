@@ -5,8 +5,8 @@
 #include <map>
 #include <set>
 
-#include "kestrel/Layer.h"
 #include "kestrel/Log.h"
+#include "kestrel/Ref.h"
 
 namespace kestrel {
 
@@ -39,7 +39,6 @@ struct TouchDispatcher::Impl {
     std::vector<Entry> standard;  // by registration
     std::vector<Change> changes;  // made during a dispatch
     std::map<int, Record> active;
-    std::vector<Layer*> backKeys;
     std::uint64_t nextOrder = 1;
     int depth = 0;
 
@@ -271,31 +270,6 @@ void TouchDispatcher::forgetTouch(int id) {
     if (impl_->depth == 0) impl_->active.erase(id);
 }
 
-void TouchDispatcher::addBackKeyDelegate(Layer* layer) {
-    auto& list = impl_->backKeys;
-    if (layer && std::find(list.begin(), list.end(), layer) == list.end()) list.push_back(layer);
-}
-
-void TouchDispatcher::removeBackKeyDelegate(Layer* layer) {
-    auto& list = impl_->backKeys;
-    list.erase(std::remove(list.begin(), list.end(), layer), list.end());
-}
-
-void TouchDispatcher::dispatchBackKey(const Node* runningScene) {
-    if (!runningScene) return;
-    const std::vector<Layer*> layers = impl_->backKeys;
-    for (Layer* layer : layers) {
-        // A handler may switch other layers off, or take them off the stage.
-        auto& now = impl_->backKeys;
-        if (std::find(now.begin(), now.end(), layer) == now.end()) continue;
-        const Node* root = layer;
-        while (root->getParent()) root = root->getParent();
-        if (root != runningScene) continue;
-        RefPtr<Layer> keep(layer);
-        layer->backKeyPressed();
-    }
-}
-
 std::vector<TouchDispatcher::Registration> TouchDispatcher::registrations() const {
     std::vector<Registration> out;
     for (const Impl::Entry& e : impl_->targeted)
@@ -313,15 +287,12 @@ bool TouchDispatcher::isStandard(const TouchDelegate* d) const {
     return impl_->registeredStandard(d);
 }
 
-std::vector<Layer*> TouchDispatcher::backKeyDelegates() const { return impl_->backKeys; }
-
 void TouchDispatcher::reset() {
     Impl& s = *impl_;
     s.targeted.clear();
     s.standard.clear();
     s.changes.clear();
     s.active.clear();
-    s.backKeys.clear();
 }
 
 }  // namespace kestrel

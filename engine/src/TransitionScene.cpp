@@ -62,7 +62,7 @@ void TransitionScene::finish() {
     finishing_ = true;
 }
 
-Scene* TransitionScene::complete() {
+RefPtr<Scene> TransitionScene::complete() {
     if (outgoing_) {
         if (outgoing_->isRunning()) outgoing_->onExit();
         outgoing_->cleanup();
@@ -71,11 +71,12 @@ Scene* TransitionScene::complete() {
     }
     if (isRunning()) onExit();
     cleanup();
-    Scene* incoming = incoming_;
+    RefPtr<Scene> incoming(incoming_);
+    incoming_->release();
     incoming_ = nullptr;
     incoming->setVisible(true);
     incoming->onEnterTransitionDidFinish();
-    return incoming;  // the caller takes over this reference
+    return incoming;
 }
 
 void TransitionScene::visit(Canvas& canvas, const AffineTransform& parentToCanvas) {

@@ -11,9 +11,9 @@ using namespace kestrel;
 
 namespace {
 
-// Game-made subclasses of the engine's timed actions: the engine knows nothing
-// of their exact type, so they always take their own virtual steps. Nests of
-// them are the yardstick for the same nests of the engine's own actions.
+// Game-made subclasses of the engine's timed actions, each taking its own
+// virtual step. Nests of them are the yardstick for the same nests of the
+// engine's own actions.
 class GameMove : public MoveTo {
   public:
     static GameMove* create(float duration, const Point& to) {

@@ -167,7 +167,7 @@ TEST_F(BadInputRegressionTest, TheBinaryFormReadsBackWhenTextIsNotUtf8) {
     } cases[] = {
         {"\xaf", "\xef\xbf\xbd"},
         {"a\xc3", "a\xef\xbf\xbd"},
-        {"\xed\xa0\x80 x", "\xef\xbf\xbd x"},
+        {"\xed\xa0\x80 x", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd x"},
         {"caf\xc3\xa9 \xf0\x9f\x98\x80", "caf\xc3\xa9 \xf0\x9f\x98\x80"},
     };
     for (const auto& c : cases) {

@@ -217,3 +217,27 @@ TEST_F(DirectorTest, ResetTearsTheStageDown) {
     EXPECT_TRUE(backKeyLayers().empty());
     EXPECT_EQ(Scheduler::shared().updateCount(), 0u);
 }
+
+TEST_F(DirectorTest, TheEnginesStagesRunFirstAndStayThroughAReset) {
+    using Order = Director::ServiceStage;
+    Director& director = Director::shared();
+    int first = 0;
+    first = director.addFrameService([&](float) {
+        journal.push_back("other");
+        director.removeFrameService(first);  // the next one still runs
+    });
+    director.addFrameService([&](float) { journal.push_back("other 2"); });
+    const int sound =
+        director.addFrameService([&](float) { journal.push_back("sound"); }, Order::Sound);
+    const int network =
+        director.addFrameService([&](float) { journal.push_back("network"); }, Order::Network);
+    journal.clear();
+    advanceFrames(1);
+    EXPECT_EQ(journal, (J{"network", "sound", "other", "other 2"}));
+    director.reset();
+    journal.clear();
+    advanceFrames(1);
+    EXPECT_EQ(journal, (J{"network", "sound"}));
+    director.removeFrameService(sound);
+    director.removeFrameService(network);
+}

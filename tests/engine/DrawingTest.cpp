@@ -127,7 +127,7 @@ TEST_F(DrawingTest, ASavedPictureReadsBackWithTheSamePixels) {
     tint->setPosition(90, 60);
     scene->addChild(tint);
     rt->begin();
-    scene->visit();
+    rt->visitNode(scene);
     rt->end();
     ASSERT_TRUE(rt->saveToFile("Image_Save.png"));
     Paths::setFileWrittenListener(nullptr);
@@ -188,7 +188,7 @@ TEST_F(DrawingTest, ARenderTextureOfASubtreeKeepsToItAndItsShownChildren) {
 
     RenderTexture* rt = RenderTexture::create(256, 128);
     rt->begin();
-    tray->visit();
+    rt->visitNode(tray);
     rt->end();
     const Canvas& drawn = *rt->getCanvas();
     // Where the screen shows it: the parents' offsets count.

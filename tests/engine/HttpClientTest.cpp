@@ -216,7 +216,10 @@ class HttpClientTest : public ::testing::Test {
     }
 };
 
-TEST_F(HttpClientTest, SendsTheUrlAsGivenAndDeliversOnTheMainThreadAtDispatch) {
+// Tests that talk to a real socket on 127.0.0.1 (CTest label network).
+class HttpClientNetworkTest : public HttpClientTest {};
+
+TEST_F(HttpClientNetworkTest, SendsTheUrlAsGivenAndDeliversOnTheMainThreadAtDispatch) {
     LocalServer server;
     const std::string query =
         "/collect?v=1&ul=en-us&t=appview&sr=768x1024&an=Velvetine&a=448166238&tid=UA-1-2"
@@ -251,7 +254,7 @@ TEST_F(HttpClientTest, SendsTheUrlAsGivenAndDeliversOnTheMainThreadAtDispatch) {
     receiver->release();
 }
 
-TEST_F(HttpClientTest, CompletedMeansTheExchangeFinishedWhateverTheStatus) {
+TEST_F(HttpClientNetworkTest, CompletedMeansTheExchangeFinishedWhateverTheStatus) {
     LocalServer server;
     RefusingPort refusing;
     HttpClient::getInstance()->setTimeout(0.25);
@@ -289,7 +292,7 @@ TEST_F(HttpClientTest, CompletedMeansTheExchangeFinishedWhateverTheStatus) {
     }
 }
 
-TEST_F(HttpClientTest, AConnectionThatIsNeverTakenEndsAtTheConnectTimeOut) {
+TEST_F(HttpClientNetworkTest, AConnectionThatIsNeverTakenEndsAtTheConnectTimeOut) {
     FullPort full;
     HttpClient::getInstance()->setConnectTimeout(0.2);
     const auto start = std::chrono::steady_clock::now();
@@ -307,7 +310,7 @@ TEST_F(HttpClientTest, AConnectionThatIsNeverTakenEndsAtTheConnectTimeOut) {
     receiver->release();
 }
 
-TEST_F(HttpClientTest, TheTargetLivesUntilItsCompletionHasRun) {
+TEST_F(HttpClientNetworkTest, TheTargetLivesUntilItsCompletionHasRun) {
     LocalServer server;
     Receiver::alive = 0;
     Receiver::completions = 0;
@@ -323,7 +326,7 @@ TEST_F(HttpClientTest, TheTargetLivesUntilItsCompletionHasRun) {
     EXPECT_EQ(Receiver::alive, 0);
 }
 
-TEST_F(HttpClientTest, FunctionCallbacksAndResendingFromACompletion) {
+TEST_F(HttpClientNetworkTest, FunctionCallbacksAndResendingFromACompletion) {
     LocalServer server;
     std::vector<std::string> bodies;
     std::function<void(HttpClient*, HttpResponse*)> onDone;
@@ -349,7 +352,7 @@ TEST_F(HttpClientTest, FunctionCallbacksAndResendingFromACompletion) {
     EXPECT_EQ(bodies, (std::vector<std::string>{"hello from /first", "hello from /second"}));
 }
 
-TEST_F(HttpClientTest, CompletionsArriveInTheOrderSent) {
+TEST_F(HttpClientNetworkTest, CompletionsArriveInTheOrderSent) {
     LocalServer server;
     std::vector<std::string> order;
     for (const char* path : {"/a", "/b", "/c", "/d"}) {
@@ -366,7 +369,7 @@ TEST_F(HttpClientTest, CompletionsArriveInTheOrderSent) {
     EXPECT_EQ(order, (std::vector<std::string>{"/a", "/b", "/c", "/d"}));
 }
 
-TEST_F(HttpClientTest, ShutdownWithAnExchangeInFlightDeliversNothingAndReleasesTargets) {
+TEST_F(HttpClientNetworkTest, ShutdownWithAnExchangeInFlightDeliversNothingAndReleasesTargets) {
     LocalServer server;
     Receiver::alive = 0;
     Receiver* inFlight = sendTo(server.url("/slow?first"));
@@ -394,7 +397,7 @@ TEST_F(HttpClientTest, ShutdownWithAnExchangeInFlightDeliversNothingAndReleasesT
     later->release();
 }
 
-TEST_F(HttpClientTest, ShutdownDropsCompletionsThatArrivedButWereNotDispatched) {
+TEST_F(HttpClientNetworkTest, ShutdownDropsCompletionsThatArrivedButWereNotDispatched) {
     LocalServer server;
     Receiver::alive = 0;
     Receiver* receiver = sendTo(server.url("/ok"));
@@ -424,7 +427,7 @@ class Resender : public kestrel::Ref {
     int* answers_;
 };
 
-TEST_F(HttpClientTest, ATargetThatSendsAsTheClientGoesReachesANewClient) {
+TEST_F(HttpClientNetworkTest, ATargetThatSendsAsTheClientGoesReachesANewClient) {
     LocalServer server;
     int answers = 0;
     for (bool destroy : {false, true}) {

@@ -1,6 +1,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "BadUtf8Cases.h"
 #include "EngineFixture.h"
 #include "kestrel/Canvas.h"
 #include "kestrel/Label.h"
@@ -177,3 +178,21 @@ TEST_F(LabelTest, ScriptsTheFallbackFontLacksStillGiveALabel) {
 }
 
 }  // namespace
+
+TEST_F(LabelTest, IllFormedTextIsDrawnAsTheHostReadsIt) {
+    const std::string font = TextRasterizer::fallbackFont();
+    auto pixels = [](const Label* l) {
+        const Texture* t = l->getTexture();
+        return std::vector<uint32_t>(t->pixels(), t->pixels() + t->pixelWidth() * t->pixelHeight());
+    };
+    // Every replacement takes room, so a count that differs shows.
+    const std::string bad = "\xEF\xBF\xBD";
+    ASSERT_GT(label(bad + bad, font, 30)->getContentSize().width,
+              label(bad, font, 30)->getContentSize().width);
+    for (const BadUtf8Case& c : badUtf8Cases()) {
+        const Label* sent = label(c.sent, font, 30);
+        const Label* read = label(c.read, font, 30);
+        EXPECT_EQ(sent->getContentSize(), read->getContentSize()) << c.what;
+        EXPECT_EQ(pixels(sent), pixels(read)) << c.what;
+    }
+}

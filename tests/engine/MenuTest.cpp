@@ -191,33 +191,43 @@ TEST_F(MenuTest, ReplacingAPictureKeepsTagScaleAndPosition) {
 }
 
 TEST_F(MenuTest, TheMenuSurvivesWhateverItsCallbackDoes) {
+    // Each callback runs once, and a second tap finds the menu as the
+    // callback left it: gone, disabled or working.
     struct Case {
         const char* what;
         std::function<void(MenuTest&, MenuItem*)> act;
+        int callsAfterTwoTaps;
     } cases[] = {
         {"replaces the scene",
-         [](MenuTest&, MenuItem*) { Director::shared().replaceScene(Scene::create()); }},
+         [](MenuTest&, MenuItem*) { Director::shared().replaceScene(Scene::create()); }, 1},
         {"disables every item",
          [](MenuTest& t, MenuItem*) {
              t.left->setEnabled(false);
              t.right->setEnabled(false);
-         }},
+         },
+         1},
         {"switches the menu's touch off and on",
          [](MenuTest& t, MenuItem*) {
              t.menu->setTouchEnabled(false);
              t.menu->setTouchEnabled(true);
-         }},
-        {"removes its own item", [](MenuTest&, MenuItem* i) { i->removeFromParent(); }},
-        {"removes the menu", [](MenuTest& t, MenuItem*) { t.menu->removeFromParent(); }},
-        {"removes the whole layer", [](MenuTest& t, MenuItem*) { t.owner->removeFromParent(); }},
+         },
+         2},
+        {"removes its own item", [](MenuTest&, MenuItem* i) { i->removeFromParent(); }, 1},
+        {"removes the menu", [](MenuTest& t, MenuItem*) { t.menu->removeFromParent(); }, 1},
+        {"removes the whole layer", [](MenuTest& t, MenuItem*) { t.owner->removeFromParent(); }, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetUp();
-        owner->then = [&](MenuItem* i) { c.act(*this, i); };
+        int calls = 0;  // counted here: the owner may be gone
+        owner->then = [&](MenuItem* i) {
+            ++calls;
+            c.act(*this, i);
+        };
         tap(onLeft());
         advanceFrames(2);
         tap(onLeft());
+        EXPECT_EQ(calls, c.callsAfterTwoTaps);
         TearDown();
     }
     SetUp();

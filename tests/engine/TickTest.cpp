@@ -137,9 +137,12 @@ class TickTest : public EngineFixture {
     bool gateOpened_ = false;
 };
 
+// Tests that talk to a real socket on 127.0.0.1 (CTest label network).
+class TickNetworkTest : public TickTest {};
+
 }  // namespace
 
-TEST_F(TickTest, EachStepOfTheFrameComesInItsOrder) {
+TEST_F(TickNetworkTest, EachStepOfTheFrameComesInItsOrder) {
     runScene(Named::create("a", &journal));
     Busy* busy = Busy::create(&journal);
     runningScene()->addChild(busy);
@@ -162,7 +165,7 @@ TEST_F(TickTest, EachStepOfTheFrameComesInItsOrder) {
     EXPECT_EQ(Busy::alive, 1);
 }
 
-TEST_F(TickTest, AnAnswerAfterItsSceneHasGoneStillReachesItsTarget) {
+TEST_F(TickNetworkTest, AnAnswerAfterItsSceneHasGoneStillReachesItsTarget) {
     runScene(Named::create("a", &journal));
     Busy* busy = Busy::create(&journal);
     runningScene()->addChild(busy);

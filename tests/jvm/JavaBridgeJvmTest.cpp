@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "BadUtf8Cases.h"
 #include "TestJvm.h"
 #include "kestrel/JavaBridge.h"
 #include "kestrel/Log.h"
@@ -128,21 +129,12 @@ TEST_F(JavaBridgeJvmTest, TextCrossesAsRealUnicodeBothWays) {
     setStaticString("answer", text);
     EXPECT_EQ(call("language", "()Ljava/lang/String;"), text);
 
-    // Broken UTF-8 from the game side becomes U+FFFD, one per ill-formed
-    // sequence, never a broken Java string.
+    // Broken UTF-8 from the game side becomes U+FFFD, one per maximal
+    // ill-formed subpart (as a label draws it), never a broken Java string.
     const std::string bad = "\xEF\xBF\xBD";
-    const std::pair<std::string, std::string> cases[] = {
-        {"a\xFFz", "a" + bad + "z"},                                 // a stray byte
-        {"z\xE2\x9C", "z" + bad},                                    // cut short at the end
-        {"\xE2\x9Cz", bad + "z"},                                    // cut short before a letter
-        {"\xC0\x80", bad + bad},                                     // overlong NUL
-        {"\xED\xA0\x80", bad + bad + bad},                           // a UTF-16 surrogate
-        {"\xF4\x90\x80\x80", bad + bad + bad + bad},                 // past U+10FFFF
-        {"\xF0\x9F\x98\xF0\x9F\x98\x80", bad + "\xF0\x9F\x98\x80"},  // cut short, then whole
-    };
-    for (const auto& [sent, received] : cases) {
-        call("take", "(Ljava/lang/String;)V", &sent);
-        EXPECT_EQ(staticString("lastArgument"), received);
+    for (const BadUtf8Case& c : badUtf8Cases()) {
+        call("take", "(Ljava/lang/String;)V", &c.sent);
+        EXPECT_EQ(staticString("lastArgument"), c.read) << c.what;
     }
 
     // An unpaired surrogate from Java likewise.

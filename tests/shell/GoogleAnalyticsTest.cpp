@@ -59,7 +59,10 @@ class GoogleAnalyticsTest : public ShellFixture {
     CollectServer server;
 };
 
-TEST_F(GoogleAnalyticsTest, AnAnsweredHitIsLoggedAsASuccess) {
+// Tests that talk to a real socket on 127.0.0.1 (CTest label network).
+class GoogleAnalyticsNetworkTest : public GoogleAnalyticsTest {};
+
+TEST_F(GoogleAnalyticsNetworkTest, AnAnsweredHitIsLoggedAsASuccess) {
     sendHit(server.host());
     const std::string out = finish();
     EXPECT_EQ(logLines(), (std::vector<std::string>{
@@ -76,7 +79,7 @@ TEST_F(GoogleAnalyticsTest, AnAnsweredHitIsLoggedAsASuccess) {
                   "&av=29.1.7&_v=ma1b3&cd=VelvetineMainScreen&qt=2500&z=185"});
 }
 
-TEST_F(GoogleAnalyticsTest, AnErrorStatusIsACompletedExchange) {
+TEST_F(GoogleAnalyticsNetworkTest, AnErrorStatusIsACompletedExchange) {
     server.answerWith(404);
     sendHit(server.host(), "VelvetineHairSalon");
     const std::string out = finish();
@@ -90,7 +93,7 @@ TEST_F(GoogleAnalyticsTest, AnErrorStatusIsACompletedExchange) {
     EXPECT_NE(server.targets()[0].find("&cd=VelvetineHairSalon&"), std::string::npos);
 }
 
-TEST_F(GoogleAnalyticsTest, NoConnectionIsLoggedAsAFailure) {
+TEST_F(GoogleAnalyticsNetworkTest, NoConnectionIsLoggedAsAFailure) {
     sendHit("127.0.0.1:" + std::to_string(closedPort()));
     const std::string out = finish();
     const std::vector<std::string> lines = logLines();
@@ -104,7 +107,7 @@ TEST_F(GoogleAnalyticsTest, NoConnectionIsLoggedAsAFailure) {
     EXPECT_EQ(out, "");
 }
 
-TEST_F(GoogleAnalyticsTest, TheCompletionComesEvenAfterTheSceneIsGone) {
+TEST_F(GoogleAnalyticsNetworkTest, TheCompletionComesEvenAfterTheSceneIsGone) {
     sendHit(server.host());
     tap(Point(398, 177));  // the splash gives way to the title
     advanceFrames(1);
@@ -113,7 +116,7 @@ TEST_F(GoogleAnalyticsTest, TheCompletionComesEvenAfterTheSceneIsGone) {
     EXPECT_TRUE(log().contains("Success. Thank You"));
 }
 
-TEST_F(GoogleAnalyticsTest, EachCallSendsItsOwnHit) {
+TEST_F(GoogleAnalyticsNetworkTest, EachCallSendsItsOwnHit) {
     sendHit(server.host());
     GoogleAnalytics* second = GoogleAnalytics::create();
     runningLayer<SplashActivity>()->addChild(second);

@@ -84,6 +84,9 @@ class MainScreenTest : public ComponentFixture {
     std::uint64_t entryFrame_ = 0;
 };
 
+// Tests that talk to a real socket on 127.0.0.1 (CTest label network).
+class MainScreenNetworkTest : public MainScreenTest {};
+
 // ---------------------------------------------------------------- the screen
 
 struct SpriteRow {
@@ -242,7 +245,7 @@ TEST_F(MainScreenTest, EntryStartsTheTuneAndTheMachineAndANewLook) {
     EXPECT_TRUE(AudioEngine::shared().isMusicPlaying());
 }
 
-TEST_F(MainScreenTest, EachEntrySendsOneScreenViewHit) {
+TEST_F(MainScreenNetworkTest, EachEntrySendsOneScreenViewHit) {
     CollectServer server;
     AnalyticsSettings settings = AnalyticsSettings::fromBuild();
     settings.host = server.host();

@@ -14,6 +14,8 @@
 namespace {
 
 class RunnerSessionTest : public RunnerFixture {};
+// Tests that talk to a real socket on 127.0.0.1 (CTest label network).
+class RunnerSessionNetworkTest : public RunnerFixture {};
 
 TEST_F(RunnerSessionTest, AWholeSessionLineByLine) {
     const std::vector<std::string> lines = play(
@@ -94,7 +96,7 @@ TEST_F(RunnerSessionTest, AWholeSessionLineByLine) {
     EXPECT_TRUE(notices.empty()) << testing::PrintToString(notices);
 }
 
-TEST_F(RunnerSessionTest, AnHttpAnswerAlwaysArrivesInTheNextFrame) {
+TEST_F(RunnerSessionNetworkTest, AnHttpAnswerAlwaysArrivesInTheNextFrame) {
     CollectServer server;
     // The splash sends a hit as it enters, as the later scenes do.
     std::vector<std::string> lines;

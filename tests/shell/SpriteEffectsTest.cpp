@@ -79,8 +79,17 @@ TEST_F(SpriteEffectsTest, ASecondJellyRunsBesideTheFirstAndTheLaterSetsTheScale)
 }
 
 TEST_F(SpriteEffectsTest, NothingToShakeIsIgnored) {
+    // A scene with one sprite: shaking nothing neither touches it nor starts
+    // an action anywhere.
+    Sprite* sprite = Sprite::create("menu_Setting.png");
+    scene->addChild(sprite);
     SpriteEffects::ShakingJelly(nullptr, 0.3f, 0.1f);
     SpriteEffects::ShakingJelly_Square_inner(nullptr, 0.5f, 0.1f);
+    EXPECT_TRUE(actionsOf(sprite).empty());
+    EXPECT_TRUE(actionsOf(scene).empty());
+    advanceFrames(30);
+    EXPECT_FLOAT_EQ(sprite->getScaleX(), 1.0f);
+    EXPECT_FLOAT_EQ(sprite->getScaleY(), 1.0f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "kestrel/AudioEngine.h"
 #include "kestrel/AutoreleasePool.h"
+#include "kestrel/BackKeyDispatcher.h"
 #include "kestrel/GraphicsView.h"
 #include "kestrel/HttpClient.h"
 #include "kestrel/Image.h"
@@ -148,7 +149,7 @@ std::vector<TouchDispatcher::Registration> EngineFixture::registrationsOf(
 }
 
 std::vector<Layer*> EngineFixture::backKeyLayers() const {
-    return TouchDispatcher::shared().backKeyDelegates();
+    return BackKeyDispatcher::shared().delegates();
 }
 
 void EngineFixture::writeContentFile(const std::string& name, const std::string& bytes) {

@@ -53,14 +53,6 @@ class Action : public Ref {
     bool done_ = false;
 
   private:
-    friend struct QuietFrame;
-    // What the tick may take for granted about the object's exact type. Only
-    // the engine's own create functions set it, as they know what they made;
-    // a subclass or a game's own action stays Other and always takes its own
-    // virtual step.
-    enum class Kind : unsigned char { Other, PlainInterval, Sequence, Repeat, RepeatForever };
-
-    Kind kind_ = Kind::Other;
     unsigned run_ = 0;
 };
 
@@ -103,8 +95,6 @@ class ActionInterval : public FiniteTimeAction {
     double elapsed_ = 0;
 
   private:
-    friend struct QuietFrame;
-
     double perSecond_ = 0;  // 1 / duration, taken at the start
 };
 

@@ -14,12 +14,13 @@ namespace kestrel {
 class Canvas;
 class GraphicsView;
 class Scene;
-class TransitionScene;
 
 // Runs the frames on a virtual clock. One tick, in this order: running
-// actions; per-frame updates; timers in scheduling order; frame services in
-// registration order; a requested scene change; drawing when a picture is
-// wanted; the autorelease pool is drained. Input is handed in between ticks.
+// actions; per-frame updates; timers in scheduling order; frame services by
+// stage (the engine's own first: finished HTTP requests, then the clock of the
+// sounds; then the others), each stage in registration order; a requested
+// scene change; drawing when a picture is wanted; the autorelease pool is
+// drained. Input is handed in between ticks.
 class Director {
   public:
     static Director& shared();
@@ -50,9 +51,14 @@ class Director {
     double getTotalTime() const { return time_; }
     bool isInTick() const { return inTick_; }
 
-    // Work that arrives from outside the frame (finished HTTP requests) and is
-    // handed over on the main thread, after the timers. Returns an id.
-    int addFrameService(std::function<void(float dt)> service);
+    // Work done once a tick on the main thread after the timers, such as what
+    // arrives from outside the frame. The engine's services register
+    // themselves in their own stages when they start and stay through
+    // reset(); those of the Other stage go with it. A service added during the
+    // services' step runs from the next tick. Returns an id.
+    enum class ServiceStage { Network, Sound, Other };
+    int addFrameService(std::function<void(float dt)> service,
+                        ServiceStage stage = ServiceStage::Other);
     void removeFrameService(int id);
 
     // --- scenes ---
@@ -92,14 +98,14 @@ class Director {
     const Canvas* lastFrame() const { return lastFrame_.get(); }
 
     // Tears everything down for the next test: scenes, timers, actions, touch
-    // and back-key registrations, textures, the view and the clock.
+    // and back-key registrations, textures, the view, the clock and the frame
+    // services of the Other stage.
     void reset();
 
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
   private:
-    friend class TransitionScene;
     Director();
     ~Director();
     void applySceneChange();
@@ -118,9 +124,13 @@ class Director {
     RefPtr<Scene> pending_;
     struct Service {
         int id;
+        ServiceStage stage;
         std::function<void(float)> run;
     };
-    std::vector<Service> services_;
+    void runFrameServices(float dt);
+
+    std::vector<Service> services_;  // by stage, then registration
+    std::vector<int> servicesDue_;   // ids, for the tick under way
     int nextServiceId_ = 1;
     bool drawEveryFrame_ = false;
     bool frameRequested_ = false;

@@ -108,7 +108,8 @@ class HttpClient {
     // Runs the completions that have arrived, in the order they arrived.
     // Completions arriving meanwhile wait for the next call.
     void dispatchCompletions();
-    // The director's call once per tick: nothing when no client was made.
+    // Run once per tick by a frame service of the director: nothing when no
+    // client was made.
     static void dispatchSharedCompletions();
     // Cancels queued exchanges, aborts the one in flight and joins the worker.
     // No completion runs for any exchange not yet delivered: their requests

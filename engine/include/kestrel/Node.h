@@ -128,9 +128,6 @@ class Node : public Ref {
     // --- drawing ---
     // nodeToCanvas maps this node's space to canvas pixels (origin bottom left).
     virtual void visit(Canvas& canvas, const AffineTransform& parentToCanvas);
-    // Into the render texture between its begin() and end(), where the node
-    // appears on the screen; nothing (with a log line) outside them.
-    void visit();
     virtual void draw(Canvas& canvas, const AffineTransform& nodeToCanvas);
     // Called around the drawing of the node and its children; a clipping node
     // pushes its clip in the first and pops it in the second.

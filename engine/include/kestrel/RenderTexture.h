@@ -11,8 +11,7 @@ namespace kestrel {
 class Canvas;
 
 // An off-screen picture in design units (one pixel per unit, origin bottom
-// left). Between begin() and end(), Node::visit() draws a node into it where
-// the node appears on the screen.
+// left). visitNode() draws a node into it where the node appears on the screen.
 class RenderTexture : public Node {
   public:
     enum class ImageFormat { PNG };

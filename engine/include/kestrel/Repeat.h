@@ -24,7 +24,6 @@ class Repeat : public ActionInterval {
     FiniteTimeAction* innerAction() const { return inner_.get(); }
 
   protected:
-    friend struct QuietFrame;
     Repeat() = default;
 
     RefPtr<FiniteTimeAction> inner_;
@@ -49,7 +48,6 @@ class RepeatForever : public Action {
     FiniteTimeAction* innerAction() const { return inner_.get(); }
 
   protected:
-    friend struct QuietFrame;
     RepeatForever() = default;
 
     RefPtr<FiniteTimeAction> inner_;

@@ -32,7 +32,6 @@ class Sequence : public ActionInterval {
     const std::vector<RefPtr<FiniteTimeAction>>& steps() const { return steps_; }
 
   protected:
-    friend struct QuietFrame;
     Sequence() = default;
 
     std::vector<RefPtr<FiniteTimeAction>> steps_;

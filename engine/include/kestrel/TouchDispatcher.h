@@ -8,8 +8,6 @@
 
 namespace kestrel {
 
-class Layer;
-
 // Receives touches. Targeted delegates see one touch at a time and claim it by
 // returning true from touchBegan; standard delegates see the set of touches no
 // swallowing claimer took.
@@ -59,12 +57,6 @@ class TouchDispatcher {
     // Drops a touch under way without telling anyone.
     void forgetTouch(int id);
 
-    // Back key: layers whose back-key flag is on, in registration order.
-    void addBackKeyDelegate(Layer* layer);
-    void removeBackKeyDelegate(Layer* layer);
-    // To the registered layers of the given scene.
-    void dispatchBackKey(const class Node* runningScene);
-
     // Inspection for tests.
     struct Registration {
         TouchDelegate* delegate;
@@ -76,7 +68,6 @@ class TouchDispatcher {
     std::vector<Registration> registrations() const;
     bool isTargeted(const TouchDelegate* delegate) const;
     bool isStandard(const TouchDelegate* delegate) const;
-    std::vector<Layer*> backKeyDelegates() const;
 
     void reset();
 

@@ -38,7 +38,7 @@ class TransitionScene : public Scene {
     using Scene::init;
     friend class Director;
     // Called by the director at the scene-change point after finish().
-    Scene* complete();
+    RefPtr<Scene> complete();
 
     float duration_ = 0;
     Scene* incoming_ = nullptr;

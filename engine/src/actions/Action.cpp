@@ -56,8 +56,6 @@ void ActionInterval::startWithTarget(Node* target) {
 }
 
 float ActionInterval::step(float dt) {
-    // The frames of this step that cross no boundary are also taken by
-    // QuietFrame (QuietFrame.h); a change here belongs there too.
     if (done_) return dt;
     elapsed_ += dt;
     if (elapsed_ >= duration_ - kTimeTolerance) {

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <unordered_map>
 
-#include "QuietFrame.h"
 #include "kestrel/Action.h"
 #include "kestrel/Log.h"
 #include "kestrel/Ref.h"
@@ -138,8 +137,6 @@ struct ActionManager::Impl {
 
     // One step of the action in slot j of the entry.
     void step(Entry& entry, std::size_t j, Action* action, float dt) {
-        // Nothing completes in a quiet frame.
-        if (QuietFrame::take(*action, dt)) return;
         action->step(dt);
         // Call-backs may have stopped every action of the node; nothing else
         // empties a slot during a tick.

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Autoreleased.h"
-#include "QuietFrame.h"
 #include "kestrel/Animation.h"
 #include "kestrel/Log.h"
 #include "kestrel/Sprite.h"
@@ -19,7 +18,7 @@ Animate* Animate::create(Animation* animation) {
     auto* animate = new Animate();
     animate->initWithDuration(animation->getDuration());
     animate->animation_ = animation;
-    return autoreleased(QuietFrame::markPlainInterval(animate));
+    return autoreleased(animate);
 }
 
 void Animate::startWithTarget(Node* target) {

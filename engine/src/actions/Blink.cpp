@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Autoreleased.h"
-#include "QuietFrame.h"
 #include "kestrel/Node.h"
 
 namespace kestrel {
@@ -12,7 +11,7 @@ Blink* Blink::create(float duration, unsigned times) {
     auto* action = new Blink();
     action->initWithDuration(duration);
     action->times_ = times;
-    return autoreleased(QuietFrame::markPlainInterval(action));
+    return autoreleased(action);
 }
 
 void Blink::startWithTarget(Node* target) {

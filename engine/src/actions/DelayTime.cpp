@@ -1,14 +1,13 @@
 #include "kestrel/DelayTime.h"
 
 #include "Autoreleased.h"
-#include "QuietFrame.h"
 
 namespace kestrel {
 
 DelayTime* DelayTime::create(float duration) {
     auto* action = new DelayTime();
     action->initWithDuration(duration);
-    return autoreleased(QuietFrame::markPlainInterval(action));
+    return autoreleased(action);
 }
 
 DelayTime* DelayTime::clone() const { return create(duration_); }

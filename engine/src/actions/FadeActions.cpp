@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "Autoreleased.h"
-#include "QuietFrame.h"
 #include "kestrel/Node.h"
 
 namespace kestrel {
@@ -13,7 +12,7 @@ FadeTo* FadeTo::create(float duration, uint8_t opacity) {
     auto* action = new FadeTo();
     action->initWithDuration(duration);
     action->end_ = opacity;
-    return autoreleased(QuietFrame::markPlainInterval(action));
+    return autoreleased(action);
 }
 
 float FadeTo::startOpacity(const Node& target) const { return target.getOpacity(); }
@@ -37,7 +36,7 @@ FadeIn* FadeIn::create(float duration) {
     auto* action = new FadeIn();
     action->initWithDuration(duration);
     action->end_ = 255;
-    return autoreleased(QuietFrame::markPlainInterval(action));
+    return autoreleased(action);
 }
 
 float FadeIn::startOpacity(const Node&) const { return 0; }
@@ -52,7 +51,7 @@ FadeOut* FadeOut::create(float duration) {
     auto* action = new FadeOut();
     action->initWithDuration(duration);
     action->end_ = 0;
-    return autoreleased(QuietFrame::markPlainInterval(action));
+    return autoreleased(action);
 }
 
 float FadeOut::startOpacity(const Node&) const { return 255; }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Autoreleased.h"
-#include "QuietFrame.h"
 #include "kestrel/Log.h"
 #include "kestrel/Node.h"
 
@@ -31,7 +30,7 @@ MoveTo* MoveTo::create(float duration, const Point& position) {
     auto* action = new MoveTo();
     action->initWithDuration(duration);
     action->end_ = position;
-    return autoreleased(QuietFrame::markPlainInterval(action));
+    return autoreleased(action);
 }
 
 Point MoveTo::ownPosition(float t) const {
@@ -52,7 +51,7 @@ JumpBy* JumpBy::create(float duration, const Point& offset, float height, unsign
         jumps = 1;
     }
     action->jumps_ = jumps;
-    return autoreleased(QuietFrame::markPlainInterval(action));
+    return autoreleased(action);
 }
 
 Point JumpBy::ownPosition(float t) const {

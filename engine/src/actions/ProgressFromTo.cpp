@@ -1,7 +1,6 @@
 #include "kestrel/ProgressFromTo.h"
 
 #include "Autoreleased.h"
-#include "QuietFrame.h"
 #include "kestrel/Log.h"
 #include "kestrel/ProgressTimer.h"
 
@@ -12,7 +11,7 @@ ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, flo
     action->initWithDuration(duration);
     action->from_ = fromPercentage;
     action->to_ = toPercentage;
-    return autoreleased(QuietFrame::markPlainInterval(action));
+    return autoreleased(action);
 }
 
 void ProgressFromTo::startWithTarget(Node* target) {

@@ -1,7 +1,6 @@
 #include "kestrel/Repeat.h"
 
 #include "Autoreleased.h"
-#include "QuietFrame.h"
 #include "kestrel/Log.h"
 
 namespace kestrel {
@@ -19,7 +18,6 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
     repeat->inner_ = action;
     repeat->times_ = times;
     repeat->initWithDuration(action->getDuration() * float(times));
-    QuietFrame::mark(repeat);
     return autoreleased(repeat);
 }
 
@@ -41,8 +39,6 @@ void Repeat::stop() {
 }
 
 float Repeat::step(float dt) {
-    // The frames of this step that cross no boundary are also taken by
-    // QuietFrame (QuietFrame.h); a change here belongs there too.
     if (done_) return dt;
     const unsigned run = currentRun();
     elapsed_ += dt;
@@ -92,7 +88,6 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
     }
     auto* repeat = new RepeatForever();
     repeat->inner_ = action;
-    QuietFrame::mark(repeat);
     return autoreleased(repeat);
 }
 
@@ -111,8 +106,6 @@ void RepeatForever::stop() {
 }
 
 float RepeatForever::step(float dt) {
-    // The frames of this step that cross no boundary are also taken by
-    // QuietFrame (QuietFrame.h); a change here belongs there too.
     const unsigned run = currentRun();
     float remaining = dt;
     for (;;) {

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "Autoreleased.h"
-#include "QuietFrame.h"
 #include "kestrel/Node.h"
 
 namespace kestrel {
@@ -12,7 +11,7 @@ RotateTo* RotateTo::create(float duration, float degrees) {
     auto* action = new RotateTo();
     action->initWithDuration(duration);
     action->angle_ = degrees;
-    return autoreleased(QuietFrame::markPlainInterval(action));
+    return autoreleased(action);
 }
 
 void RotateTo::startWithTarget(Node* target) {
@@ -38,7 +37,7 @@ RotateBy* RotateBy::create(float duration, float degrees) {
     auto* action = new RotateBy();
     action->initWithDuration(duration);
     action->angle_ = degrees;
-    return autoreleased(QuietFrame::markPlainInterval(action));
+    return autoreleased(action);
 }
 
 void RotateBy::startWithTarget(Node* target) {

@@ -1,7 +1,6 @@
 #include "kestrel/ScaleTo.h"
 
 #include "Autoreleased.h"
-#include "QuietFrame.h"
 #include "kestrel/Node.h"
 
 namespace kestrel {
@@ -13,7 +12,7 @@ ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     action->initWithDuration(duration);
     action->endX_ = scaleX;
     action->endY_ = scaleY;
-    return autoreleased(QuietFrame::markPlainInterval(action));
+    return autoreleased(action);
 }
 
 void ScaleTo::startWithTarget(Node* target) {

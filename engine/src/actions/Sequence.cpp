@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "Autoreleased.h"
-#include "QuietFrame.h"
 #include "kestrel/DelayTime.h"
 
 namespace kestrel {
@@ -32,7 +31,6 @@ Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& steps) {
         duration += step->getDuration();
     }
     sequence->initWithDuration(duration);
-    QuietFrame::mark(sequence);
     return autoreleased(sequence);
 }
 
@@ -55,8 +53,6 @@ void Sequence::stop() {
 }
 
 float Sequence::step(float dt) {
-    // The frames of this step that cross no boundary are also taken by
-    // QuietFrame (QuietFrame.h); a change here belongs there too.
     if (done_) return dt;
     const unsigned run = currentRun();
     elapsed_ += dt;

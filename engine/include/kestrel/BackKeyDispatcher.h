@@ -1,0 +1,36 @@
+#pragma once
+
+#include <vector>
+
+namespace kestrel {
+
+class Layer;
+class Node;
+
+// The back key goes to the layers whose back-key flag is on, in the order
+// they registered, as long as they are in the running scene.
+class BackKeyDispatcher {
+  public:
+    static BackKeyDispatcher& shared();
+
+    // Registering a layer twice changes nothing.
+    void addDelegate(Layer* layer);
+    void removeDelegate(Layer* layer);
+    // To the registered layers of the given scene. A layer switched off or
+    // removed by an earlier one's handler is not called.
+    void dispatch(const Node* runningScene);
+
+    // Inspection for tests.
+    const std::vector<Layer*>& delegates() const { return layers_; }
+
+    void reset() { layers_.clear(); }
+
+    BackKeyDispatcher(const BackKeyDispatcher&) = delete;
+    BackKeyDispatcher& operator=(const BackKeyDispatcher&) = delete;
+
+  private:
+    BackKeyDispatcher() = default;
+    std::vector<Layer*> layers_;
+};
+
+}  // namespace kestrel
