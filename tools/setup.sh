@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need. Quick when they
-# are all present already.
+# Installs the Debian packages the build and the tests need (with --fuzz, the
+# fuzz build's too). Quick when they are all present already.
 set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config clang-format
@@ -10,6 +10,10 @@ packages=(
   libplist-dev nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
 )
+# The fuzz build (tools/fuzz) needs clang and its libFuzzer runtime too.
+if [ "${1:-}" = "--fuzz" ]; then
+  packages+=(clang libclang-rt-14-dev)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

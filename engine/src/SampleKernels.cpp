@@ -25,21 +25,8 @@ void insideScalar(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t d
 }
 
 #if KESTREL_RASTER_AVX2
-// The arithmetic of lerp, scale and over (SampleKernels.h), eight pixels at a time;
+// The arithmetic of scale and over (SampleKernels.h), eight pixels at a time;
 // weights stand in both 16-bit halves of each lane.
-__attribute__((target("avx2"))) inline __m256i lerp8(__m256i a, __m256i b, __m256i w, __m256i v) {
-    const __m256i m = _mm256_set1_epi32(0xff00ff);
-    const __m256i rb =
-        _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(a, m), v),
-                                           _mm256_mullo_epi16(_mm256_and_si256(b, m), w)),
-                          8);
-    const __m256i ag = _mm256_and_si256(
-        _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(a, 8), m), v),
-                         _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi32(b, 8), m), w)),
-        _mm256_set1_epi32(int(0xff00ff00u)));
-    return _mm256_or_si256(rb, ag);
-}
-
 __attribute__((target("avx2"))) inline __m256i scale8(__m256i p, __m256i by) {
     const __m256i m = _mm256_set1_epi32(0xff00ff), half = _mm256_set1_epi32(0x800080);
     __m256i rb = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_and_si256(p, m), by), half);
@@ -162,7 +149,9 @@ const bool kHasAvx2 = __builtin_cpu_supports("avx2");
 // GCC 12 warns about the placeholder operands inside its own AVX-512 shift
 // intrinsics.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #define KESTREL_512 __attribute__((target("avx512f,avx512bw")))
 
 KESTREL_512 inline __m512i low16(__m512i p) {

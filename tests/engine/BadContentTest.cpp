@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -86,185 +88,200 @@ std::string damaged(const Kind& kind, Damage damage) {
     return {};
 }
 
-class BadContentTest : public EngineFixture {};
+const std::vector<Kind>& kinds() {
+    static const std::vector<Kind> table = [] {
+        std::vector<Kind> kinds;
+        kinds.push_back({"PNG", "picture.png", realBytes("round_fade.png"),
+                         [](const std::string& good) {
+                             // IHDR claims 100000 x 100000 pixels.
+                             std::string bytes = good;
+                             bytes.replace(16, 8, bigEndian32(100000) + bigEndian32(100000));
+                             return bytes;
+                         },
+                         [](Layer* layer, const std::string& file, bool broken) {
+                             Sprite* sprite = Sprite::create(file);
+                             ASSERT_NE(sprite, nullptr);
+                             EXPECT_EQ(sprite->getTexture()->isPlaceholder(), broken);
+                             layer->addChild(sprite);
+                         }});
+        kinds.push_back(
+            {"JPEG", "picture.jpg", realBytes("dressup_eye-ball_0.jpg"),
+             [](const std::string& good) {
+                 // Every start-of-frame claims 65500 x 65500 pixels.
+                 std::string bytes = good;
+                 for (std::size_t i = 0; i + 9 < bytes.size(); ++i)
+                     if (uint8_t(bytes[i]) == 0xff && (uint8_t(bytes[i + 1]) & 0xf0) == 0xc0 &&
+                         uint8_t(bytes[i + 1]) != 0xc4 && uint8_t(bytes[i + 1]) != 0xc8 &&
+                         uint8_t(bytes[i + 1]) != 0xcc) {
+                         bytes[i + 5] = bytes[i + 7] = char(0xff);
+                         bytes[i + 6] = bytes[i + 8] = char(0xdc);
+                     }
+                 return bytes;
+             },
+             [](Layer* layer, const std::string& file, bool broken) {
+                 Sprite* sprite = Sprite::create(file);
+                 ASSERT_NE(sprite, nullptr);
+                 EXPECT_EQ(sprite->getTexture()->isPlaceholder(), broken);
+                 layer->addChild(sprite);
+             }});
+        kinds.push_back({"property list", "table.plist", realBytes("MultiLanguage.plist"),
+                         [](const std::string&) {
+                             // A binary list whose trailer claims 2^62 objects.
+                             std::string bytes = "bplist00";
+                             bytes += std::string(1, '\x08');
+                             std::string trailer(32, '\0');
+                             trailer[6] = 1;  // offset size
+                             trailer[7] = 1;  // reference size
+                             for (int i = 8; i < 16; ++i) trailer[i] = char(0x3f);
+                             trailer[31] = 9;  // offset table at byte 9
+                             return bytes + std::string(1, '\x08') + trailer;
+                         },
+                         [](Layer*, const std::string& file, bool broken) {
+                             const Value table = PropertyList::loadFile(file);
+                             EXPECT_TRUE(table.isDictionary());
+                             EXPECT_EQ(table.size() == 0, broken);
+                         }});
+        kinds.push_back(
+            {"particle description", "burst.plist", realBytes("Tool_Completion_Particle.plist"),
+             [](const std::string& good) {
+                 // Two billion particles at once.
+                 std::string bytes = good;
+                 const std::size_t at = bytes.find("<key>maxParticles</key>");
+                 const std::size_t open = bytes.find('>', bytes.find('<', at + 23)) + 1;
+                 const std::size_t close = bytes.find('<', open);
+                 return bytes.replace(open, close - open, "2000000000");
+             },
+             [](Layer* layer, const std::string& file, bool broken) {
+                 ParticleSystem* system = ParticleSystem::create(file);
+                 ASSERT_NE(system, nullptr);
+                 // Too many particles are cut down to a number that can be drawn.
+                 EXPECT_LE(system->maxParticles(), 20000u);
+                 EXPECT_EQ(!system->isLoaded(), broken && system->maxParticles() != 20000u);
+                 layer->addChild(system);
+             }});
+        kinds.push_back({"skeleton",
+                         "Girl 2.json",
+                         realBytes("Girl 2.json"),
+                         [](const std::string& good) {
+                             // An animation ten million seconds long at the start.
+                             return "{\"skeleton\":{\"width\":1e30,\"height\":1e30}," +
+                                    good.substr(1);
+                         },
+                         [](Layer* layer, const std::string& file, bool broken) {
+                             // The atlas is the good one; only the skeleton is damaged.
+                             SkeletonAnimation* skeleton =
+                                 SkeletonAnimation::createWithFile(file, "Girl 2.atlas");
+                             ASSERT_NE(skeleton, nullptr);
+                             EXPECT_EQ(skeleton->isLoaded(), !broken);
+                             skeleton->setAnimation(0, "Sew", true);
+                             layer->addChild(skeleton);
+                         },
+                         {Damage::HugeHeader}});
+        kinds.push_back({"atlas",
+                         "Girl 2.atlas",
+                         realBytes("Girl 2.atlas"),
+                         [](const std::string& good) {
+                             // The page claims to be 10^6 pixels a side.
+                             std::string bytes = good;
+                             const std::size_t at = bytes.find("size:");
+                             const std::size_t end = bytes.find('\n', at);
+                             return bytes.replace(at, end - at, "size: 1000000,1000000");
+                         },
+                         [](Layer* layer, const std::string& file, bool broken) {
+                             SkeletonAnimation* skeleton =
+                                 SkeletonAnimation::createWithFile("Girl 2.json", file);
+                             ASSERT_NE(skeleton, nullptr);
+                             skeleton->setAnimation(0, "Sew", true);
+                             layer->addChild(skeleton);
+                         },
+                         // The page's size is the picture's; the line is not needed.
+                         {Damage::HugeHeader}});
+        kinds.push_back({"font",
+                         "GROBOLD.ttf",
+                         realBytes("GROBOLD.ttf"),
+                         [](const std::string& good) {
+                             // The table directory claims 65535 tables.
+                             std::string bytes = good;
+                             bytes[4] = bytes[5] = char(0xff);
+                             return bytes;
+                         },
+                         [](Layer* layer, const std::string&, bool broken) {
+                             Label* label = Label::create("60", "GROBOLD", 40);
+                             ASSERT_NE(label, nullptr);
+                             EXPECT_EQ(label->getMetrics().usedFallback, broken);
+                             layer->addChild(label);
+                         },
+                         // FreeType reads only the tables that are there.
+                         {Damage::HugeHeader}});
+        kinds.push_back({"sound",
+                         "voice.mp3",
+                         realBytes("particle.mp3"),
+                         [](const std::string& good) {
+                             // The data chunk claims four gigabytes.
+                             std::string bytes = good;
+                             const std::size_t at = bytes.find("data");
+                             for (int i = 4; i < 8; ++i) bytes[at + i] = char(0xff);
+                             return bytes;
+                         },
+                         [](Layer*, const std::string& file, bool broken) {
+                             // A sound that cannot be read counts as the default length;
+                             // one whose header claims more than the file holds plays
+                             // what is there.
+                             const float length = AudioEngine::shared().soundLength(file);
+                             if (broken)
+                                 EXPECT_EQ(length, AudioEngine::kDefaultLength);
+                             else
+                                 EXPECT_LE(length, 0.8f + 1e-4f);  // particle.mp3 is 0.8 s
+                             AudioEngine::shared().playEffect(file, false);
+                         },
+                         {Damage::Truncated, Damage::HugeHeader}});
 
-TEST_F(BadContentTest, EveryKindOfContentFallsBackSafelyWithOneLogLine) {
-    std::vector<Kind> kinds;
-    kinds.push_back({"PNG", "picture.png", realBytes("round_fade.png"),
-                     [](const std::string& good) {
-                         // IHDR claims 100000 x 100000 pixels.
-                         std::string bytes = good;
-                         bytes.replace(16, 8, bigEndian32(100000) + bigEndian32(100000));
-                         return bytes;
-                     },
-                     [](Layer* layer, const std::string& file, bool broken) {
-                         Sprite* sprite = Sprite::create(file);
-                         ASSERT_NE(sprite, nullptr);
-                         EXPECT_EQ(sprite->getTexture()->isPlaceholder(), broken);
-                         layer->addChild(sprite);
-                     }});
-    kinds.push_back({"JPEG", "picture.jpg", realBytes("dressup_eye-ball_0.jpg"),
-                     [](const std::string& good) {
-                         // Every start-of-frame claims 65500 x 65500 pixels.
-                         std::string bytes = good;
-                         for (std::size_t i = 0; i + 9 < bytes.size(); ++i)
-                             if (uint8_t(bytes[i]) == 0xff &&
-                                 (uint8_t(bytes[i + 1]) & 0xf0) == 0xc0 &&
-                                 uint8_t(bytes[i + 1]) != 0xc4 && uint8_t(bytes[i + 1]) != 0xc8 &&
-                                 uint8_t(bytes[i + 1]) != 0xcc) {
-                                 bytes[i + 5] = bytes[i + 7] = char(0xff);
-                                 bytes[i + 6] = bytes[i + 8] = char(0xdc);
-                             }
-                         return bytes;
-                     },
-                     [](Layer* layer, const std::string& file, bool broken) {
-                         Sprite* sprite = Sprite::create(file);
-                         ASSERT_NE(sprite, nullptr);
-                         EXPECT_EQ(sprite->getTexture()->isPlaceholder(), broken);
-                         layer->addChild(sprite);
-                     }});
-    kinds.push_back({"property list", "table.plist", realBytes("MultiLanguage.plist"),
-                     [](const std::string&) {
-                         // A binary list whose trailer claims 2^62 objects.
-                         std::string bytes = "bplist00";
-                         bytes += std::string(1, '\x08');
-                         std::string trailer(32, '\0');
-                         trailer[6] = 1;  // offset size
-                         trailer[7] = 1;  // reference size
-                         for (int i = 8; i < 16; ++i) trailer[i] = char(0x3f);
-                         trailer[31] = 9;  // offset table at byte 9
-                         return bytes + std::string(1, '\x08') + trailer;
-                     },
-                     [](Layer*, const std::string& file, bool broken) {
-                         const Value table = PropertyList::loadFile(file);
-                         EXPECT_TRUE(table.isDictionary());
-                         EXPECT_EQ(table.size() == 0, broken);
-                     }});
-    kinds.push_back({"particle description", "burst.plist",
-                     realBytes("Tool_Completion_Particle.plist"),
-                     [](const std::string& good) {
-                         // Two billion particles at once.
-                         std::string bytes = good;
-                         const std::size_t at = bytes.find("<key>maxParticles</key>");
-                         const std::size_t open = bytes.find('>', bytes.find('<', at + 23)) + 1;
-                         const std::size_t close = bytes.find('<', open);
-                         return bytes.replace(open, close - open, "2000000000");
-                     },
-                     [](Layer* layer, const std::string& file, bool broken) {
-                         ParticleSystem* system = ParticleSystem::create(file);
-                         ASSERT_NE(system, nullptr);
-                         // Too many particles are cut down to a number that can be drawn.
-                         EXPECT_LE(system->maxParticles(), 20000u);
-                         EXPECT_EQ(!system->isLoaded(), broken && system->maxParticles() != 20000u);
-                         layer->addChild(system);
-                     }});
-    kinds.push_back({"skeleton",
-                     "Girl 2.json",
-                     realBytes("Girl 2.json"),
-                     [](const std::string& good) {
-                         // An animation ten million seconds long at the start.
-                         return "{\"skeleton\":{\"width\":1e30,\"height\":1e30}," + good.substr(1);
-                     },
-                     [](Layer* layer, const std::string& file, bool broken) {
-                         // The atlas is the good one; only the skeleton is damaged.
-                         SkeletonAnimation* skeleton =
-                             SkeletonAnimation::createWithFile(file, "Girl 2.atlas");
-                         ASSERT_NE(skeleton, nullptr);
-                         EXPECT_EQ(skeleton->isLoaded(), !broken);
-                         skeleton->setAnimation(0, "Sew", true);
-                         layer->addChild(skeleton);
-                     },
-                     {Damage::HugeHeader}});
-    kinds.push_back({"atlas",
-                     "Girl 2.atlas",
-                     realBytes("Girl 2.atlas"),
-                     [](const std::string& good) {
-                         // The page claims to be 10^6 pixels a side.
-                         std::string bytes = good;
-                         const std::size_t at = bytes.find("size:");
-                         const std::size_t end = bytes.find('\n', at);
-                         return bytes.replace(at, end - at, "size: 1000000,1000000");
-                     },
-                     [](Layer* layer, const std::string& file, bool broken) {
-                         SkeletonAnimation* skeleton =
-                             SkeletonAnimation::createWithFile("Girl 2.json", file);
-                         ASSERT_NE(skeleton, nullptr);
-                         skeleton->setAnimation(0, "Sew", true);
-                         layer->addChild(skeleton);
-                     },
-                     // The page's size is the picture's; the line is not needed.
-                     {Damage::HugeHeader}});
-    kinds.push_back({"font",
-                     "GROBOLD.ttf",
-                     realBytes("GROBOLD.ttf"),
-                     [](const std::string& good) {
-                         // The table directory claims 65535 tables.
-                         std::string bytes = good;
-                         bytes[4] = bytes[5] = char(0xff);
-                         return bytes;
-                     },
-                     [](Layer* layer, const std::string&, bool broken) {
-                         Label* label = Label::create("60", "GROBOLD", 40);
-                         ASSERT_NE(label, nullptr);
-                         EXPECT_EQ(label->getMetrics().usedFallback, broken);
-                         layer->addChild(label);
-                     },
-                     // FreeType reads only the tables that are there.
-                     {Damage::HugeHeader}});
-    kinds.push_back({"sound",
-                     "voice.mp3",
-                     realBytes("particle.mp3"),
-                     [](const std::string& good) {
-                         // The data chunk claims four gigabytes.
-                         std::string bytes = good;
-                         const std::size_t at = bytes.find("data");
-                         for (int i = 4; i < 8; ++i) bytes[at + i] = char(0xff);
-                         return bytes;
-                     },
-                     [](Layer*, const std::string& file, bool broken) {
-                         // A sound that cannot be read counts as the default length;
-                         // one whose header claims more than the file holds plays
-                         // what is there.
-                         const float length = AudioEngine::shared().soundLength(file);
-                         if (broken)
-                             EXPECT_EQ(length, AudioEngine::kDefaultLength);
-                         else
-                             EXPECT_LE(length, 0.8f + 1e-4f);  // particle.mp3 is 0.8 s
-                         AudioEngine::shared().playEffect(file, false);
-                     },
-                     {Damage::Truncated, Damage::HugeHeader}});
-
-    for (const Kind& kind : kinds) {
-        ASSERT_FALSE(kind.good.empty()) << kind.what << ": no good file to damage";
-        for (Damage damage : kDamages) {
-            SCOPED_TRACE(std::string(kind.what) + ", " + name(damage));
-            // Each case in a content folder of its own holding only what it needs.
-            TearDown();
-            SetUp();
-            if (kind.file != "Girl 2.json")
-                writeContentFile("Girl 2.json", realBytes("Girl 2.json"));
-            if (kind.file != "Girl 2.atlas")
-                writeContentFile("Girl 2.atlas", realBytes("Girl 2.atlas"));
-            writeContentFile("Girl 2.png", realBytes("Girl 2.png"));
-            writeContentFile("particle_dot.png", realBytes("particle_dot.png"));
-            if (damage != Damage::Missing) writeContentFile(kind.file, damaged(kind, damage));
-            log().clear();
-
-            Layer* layer = Layer::create();
-            runLayer(layer);
-            const bool harmless = std::find(kind.harmless.begin(), kind.harmless.end(), damage) !=
-                                  kind.harmless.end();
-            kind.loadAndCheck(layer, kind.file, !harmless);
-            // The scene that loads it runs and draws on.
-            advanceFrames(30);
-            ASSERT_NE(renderFrame(), nullptr);
-            EXPECT_EQ(log().lines().size(), harmless ? 0u : 1u) << [&] {
-                std::string all;
-                for (const auto& line : log().lines()) all += "\n  " + line;
-                return all;
-            }();
-        }
-    }
+        return kinds;
+    }();
+    return table;
 }
+
+// One kind of content with one kind of damage, in a content folder of its own
+// that holds only what the case needs.
+class BadContentTest : public EngineFixture,
+                       public ::testing::WithParamInterface<std::tuple<std::size_t, Damage>> {};
+
+TEST_P(BadContentTest, FallsBackSafelyWithOneLogLine) {
+    const Kind& kind = kinds()[std::get<0>(GetParam())];
+    const Damage damage = std::get<1>(GetParam());
+    ASSERT_FALSE(kind.good.empty()) << kind.what << ": no good file to damage";
+    if (kind.file != "Girl 2.json") writeContentFile("Girl 2.json", realBytes("Girl 2.json"));
+    if (kind.file != "Girl 2.atlas") writeContentFile("Girl 2.atlas", realBytes("Girl 2.atlas"));
+    writeContentFile("Girl 2.png", realBytes("Girl 2.png"));
+    writeContentFile("particle_dot.png", realBytes("particle_dot.png"));
+    if (damage != Damage::Missing) writeContentFile(kind.file, damaged(kind, damage));
+    log().clear();
+
+    Layer* layer = Layer::create();
+    runLayer(layer);
+    const bool harmless =
+        std::find(kind.harmless.begin(), kind.harmless.end(), damage) != kind.harmless.end();
+    kind.loadAndCheck(layer, kind.file, !harmless);
+    // The scene that loads it runs and draws on.
+    advanceFrames(30);
+    ASSERT_NE(renderFrame(), nullptr);
+    EXPECT_EQ(log().lines().size(), harmless ? 0u : 1u) << [&] {
+        std::string all;
+        for (const auto& line : log().lines()) all += "\n  " + line;
+        return all;
+    }();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKindAndDamage, BadContentTest,
+                         ::testing::Combine(::testing::Range<std::size_t>(0, kinds().size()),
+                                            ::testing::ValuesIn(kDamages)),
+                         [](const ::testing::TestParamInfo<BadContentTest::ParamType>& info) {
+                             std::string label =
+                                 std::string(kinds()[std::get<0>(info.param)].what) + "_" +
+                                 name(std::get<1>(info.param));
+                             for (char& c : label)
+                                 if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                             return label;
+                         });
 
 }  // namespace

@@ -64,6 +64,14 @@ class MenuTest : public EngineFixture {
     static Point onNothing() { return {384, 900}; }
 };
 
+// A test name from a case's description.
+std::string caseName(const char* what) {
+    std::string name;
+    for (const char* c = what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
 }  // namespace
 
 TEST_F(MenuTest, AMenuSitsAtTheWindowCentreWhateverItsAnchor) {
@@ -79,42 +87,44 @@ TEST_F(MenuTest, AMenuSitsAtTheWindowCentreWhateverItsAnchor) {
 
 // Began, with one change to the menu or its items; whether the tap on the
 // left item is taken.
-TEST_F(MenuTest, TheRuleForTakingATouch) {
-    struct Case {
-        const char* what;
-        std::function<void(MenuTest&)> change;
-        Point at;
-        bool taken;
-    } cases[] = {
-        {"on an item", [](MenuTest&) {}, onLeft(), true},
-        {"on no item", [](MenuTest&) {}, onNothing(), false},
-        {"on the item's very edge", [](MenuTest&) {}, Point(234, 482), true},
-        {"menu hidden", [](MenuTest& t) { t.menu->setVisible(false); }, onLeft(), false},
-        {"an ancestor hidden", [](MenuTest& t) { t.owner->setVisible(false); }, onLeft(), false},
-        {"menu disabled", [](MenuTest& t) { t.menu->setEnabled(false); }, onLeft(), false},
-        {"item disabled", [](MenuTest& t) { t.left->setEnabled(false); }, onLeft(), false},
-        {"item hidden", [](MenuTest& t) { t.left->setVisible(false); }, onLeft(), false},
-        {"item at scale 0", [](MenuTest& t) { t.left->setScale(0); }, onLeft(), false},
-        {"item scaled up", [](MenuTest& t) { t.left->setScale(2); }, Point(194, 512), true},
-        {"item turned a quarter", [](MenuTest& t) { t.left->setRotation(90); }, Point(284, 560),
-         true},
-        {"beside the turned item", [](MenuTest& t) { t.left->setRotation(90); }, Point(240, 512),
-         false},
-        {"menu touch off", [](MenuTest& t) { t.menu->setTouchEnabled(false); }, onLeft(), false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetUp();
-        c.change(*this);
-        touchDown(c.at);
-        EXPECT_EQ(menu->getState() == Menu::State::Tracking, c.taken);
-        EXPECT_EQ(owner->sceneTouches, c.taken ? 0 : 1);  // a taken touch is swallowed
-        touchUp(c.at);
-        EXPECT_EQ(owner->activated, c.taken ? std::vector<int>{1} : std::vector<int>{});
-        TearDown();
-    }
-    SetUp();
+struct TakingCase {
+    const char* what;
+    std::function<void(MenuTest&)> change;
+    Point at;
+    bool taken;
+} const kTakingCases[] = {
+    {"on an item", [](MenuTest&) {}, MenuTest::onLeft(), true},
+    {"on no item", [](MenuTest&) {}, MenuTest::onNothing(), false},
+    {"on the item's very edge", [](MenuTest&) {}, Point(234, 482), true},
+    {"menu hidden", [](MenuTest& t) { t.menu->setVisible(false); }, MenuTest::onLeft(), false},
+    {"an ancestor hidden", [](MenuTest& t) { t.owner->setVisible(false); }, MenuTest::onLeft(),
+     false},
+    {"menu disabled", [](MenuTest& t) { t.menu->setEnabled(false); }, MenuTest::onLeft(), false},
+    {"item disabled", [](MenuTest& t) { t.left->setEnabled(false); }, MenuTest::onLeft(), false},
+    {"item hidden", [](MenuTest& t) { t.left->setVisible(false); }, MenuTest::onLeft(), false},
+    {"item at scale 0", [](MenuTest& t) { t.left->setScale(0); }, MenuTest::onLeft(), false},
+    {"item scaled up", [](MenuTest& t) { t.left->setScale(2); }, Point(194, 512), true},
+    {"item turned a quarter", [](MenuTest& t) { t.left->setRotation(90); }, Point(284, 560), true},
+    {"beside the turned item", [](MenuTest& t) { t.left->setRotation(90); }, Point(240, 512),
+     false},
+    {"menu touch off", [](MenuTest& t) { t.menu->setTouchEnabled(false); }, MenuTest::onLeft(),
+     false},
+};
+
+class MenuTakingTest : public MenuTest, public ::testing::WithParamInterface<TakingCase> {};
+
+TEST_P(MenuTakingTest, TheRuleForTakingATouch) {
+    const TakingCase& c = GetParam();
+    c.change(*this);
+    touchDown(c.at);
+    EXPECT_EQ(menu->getState() == Menu::State::Tracking, c.taken);
+    EXPECT_EQ(owner->sceneTouches, c.taken ? 0 : 1);  // a taken touch is swallowed
+    touchUp(c.at);
+    EXPECT_EQ(owner->activated, c.taken ? std::vector<int>{1} : std::vector<int>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCase, MenuTakingTest, ::testing::ValuesIn(kTakingCases),
+                         [](const auto& info) { return caseName(info.param.what); });
 
 TEST_F(MenuTest, OverlappingItemsGoToTheFirstInChildOrder) {
     right->setPosition(-80, 0);  // over the left one, added after it
@@ -190,48 +200,49 @@ TEST_F(MenuTest, ReplacingAPictureKeepsTagScaleAndPosition) {
     EXPECT_EQ(left->getChildrenCount(), 2u);
 }
 
-TEST_F(MenuTest, TheMenuSurvivesWhateverItsCallbackDoes) {
-    // Each callback runs once, and a second tap finds the menu as the
-    // callback left it: gone, disabled or working.
-    struct Case {
-        const char* what;
-        std::function<void(MenuTest&, MenuItem*)> act;
-        int callsAfterTwoTaps;
-    } cases[] = {
-        {"replaces the scene",
-         [](MenuTest&, MenuItem*) { Director::shared().replaceScene(Scene::create()); }, 1},
-        {"disables every item",
-         [](MenuTest& t, MenuItem*) {
-             t.left->setEnabled(false);
-             t.right->setEnabled(false);
-         },
-         1},
-        {"switches the menu's touch off and on",
-         [](MenuTest& t, MenuItem*) {
-             t.menu->setTouchEnabled(false);
-             t.menu->setTouchEnabled(true);
-         },
-         2},
-        {"removes its own item", [](MenuTest&, MenuItem* i) { i->removeFromParent(); }, 1},
-        {"removes the menu", [](MenuTest& t, MenuItem*) { t.menu->removeFromParent(); }, 1},
-        {"removes the whole layer", [](MenuTest& t, MenuItem*) { t.owner->removeFromParent(); }, 1},
+// Each callback runs once, and a second tap finds the menu as the
+// callback left it: gone, disabled or working.
+struct CallbackCase {
+    const char* what;
+    std::function<void(MenuTest&, MenuItem*)> act;
+    int callsAfterTwoTaps;
+} const kCallbackCases[] = {
+    {"replaces the scene",
+     [](MenuTest&, MenuItem*) { Director::shared().replaceScene(Scene::create()); }, 1},
+    {"disables every item",
+     [](MenuTest& t, MenuItem*) {
+         t.left->setEnabled(false);
+         t.right->setEnabled(false);
+     },
+     1},
+    {"switches the menu's touch off and on",
+     [](MenuTest& t, MenuItem*) {
+         t.menu->setTouchEnabled(false);
+         t.menu->setTouchEnabled(true);
+     },
+     2},
+    {"removes its own item", [](MenuTest&, MenuItem* i) { i->removeFromParent(); }, 1},
+    {"removes the menu", [](MenuTest& t, MenuItem*) { t.menu->removeFromParent(); }, 1},
+    {"removes the whole layer", [](MenuTest& t, MenuItem*) { t.owner->removeFromParent(); }, 1},
+};
+
+class MenuCallbackTest : public MenuTest, public ::testing::WithParamInterface<CallbackCase> {};
+
+TEST_P(MenuCallbackTest, TheMenuSurvivesWhateverItsCallbackDoes) {
+    const CallbackCase& c = GetParam();
+    int calls = 0;  // counted here: the owner may be gone
+    owner->then = [&](MenuItem* i) {
+        ++calls;
+        c.act(*this, i);
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        SetUp();
-        int calls = 0;  // counted here: the owner may be gone
-        owner->then = [&](MenuItem* i) {
-            ++calls;
-            c.act(*this, i);
-        };
-        tap(onLeft());
-        advanceFrames(2);
-        tap(onLeft());
-        EXPECT_EQ(calls, c.callsAfterTwoTaps);
-        TearDown();
-    }
-    SetUp();
+    tap(onLeft());
+    advanceFrames(2);
+    tap(onLeft());
+    EXPECT_EQ(calls, c.callsAfterTwoTaps);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCase, MenuCallbackTest, ::testing::ValuesIn(kCallbackCases),
+                         [](const auto& info) { return caseName(info.param.what); });
 
 TEST_F(MenuTest, TouchOffAndOnKeepsTheMenusOwnPriority) {
     struct Quiet : Menu {

@@ -211,8 +211,9 @@ TEST_F(LevelScreenTest, ATapOnTheCentredPictureOpensItsMiniGameHalfASecondLater)
         EXPECT_EQ(hostCount("hideMore"), 0) << p;
         EXPECT_EQ(runningLayer<LevelScreen>(), chooser) << p;
         advanceFrames(1);
-        // The dress-up scene hides the button once more as it is built.
-        EXPECT_EQ(hostCount("hideMore"), page == 4 ? 2 : 1) << p;
+        // The chooser's own call comes first; the mini-game's build may make its own.
+        ASSERT_FALSE(hostMethods().empty()) << p;
+        EXPECT_EQ(hostMethods().front(), "hideMore") << p;
         ASSERT_NE(runningFade(), nullptr) << p;
         EXPECT_EQ(runningFade()->getDuration(), 1.5f);
         Scene* incoming = runningFade()->getIncomingScene();
@@ -373,10 +374,13 @@ TEST_F(LevelScreenTest, AQuickChoiceKeepsTheMoreButtonHiddenWhenTheAdComesDuring
     tap(kCentrePicture);
     advanceSeconds(0.5);
     ASSERT_NE(fadingInLayer<Spa_View>(), nullptr);
-    EXPECT_EQ(hostMethods(), std::vector<std::string>{"hideMore"});
+    // The chooser's call, then the spa's build switches the popup off and
+    // hides the button too.
+    EXPECT_EQ(hostMethods(), (std::vector<std::string>{"hideMore", "mainScreenFalse", "hideMore"}));
     // 1.5 s after entry, while the fade still runs the chooser.
     advanceSeconds(0.9);
-    EXPECT_EQ(hostMethods(), (std::vector<std::string>{"hideMore", "showInterstitialAd"}));
+    EXPECT_EQ(hostMethods(), (std::vector<std::string>{"hideMore", "mainScreenFalse", "hideMore",
+                                                       "showInterstitialAd"}));
     advanceSeconds(1.0);
     EXPECT_NE(runningLayer<Spa_View>(), nullptr);
     EXPECT_EQ(hostCount("showMore"), 0);

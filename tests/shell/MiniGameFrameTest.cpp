@@ -53,7 +53,15 @@ const std::vector<Game>& games() {
     return all;
 }
 
-class MiniGameFrameTest : public ChooserFixture {};
+class MiniGameFrameTest : public ChooserFixture {
+  protected:
+    // The sewing scene as a replay opens it, without its instruction popup:
+    // on a visit from the chooser its first back key closes the popup.
+    void SetUp() override {
+        ChooserFixture::SetUp();
+        phase4_hint = 2;
+    }
+};
 
 TEST_F(MiniGameFrameTest, EachCarriesTheSettingsOverlayAtItsOwnDepth) {
     for (const Game& g : games()) {
@@ -71,6 +79,7 @@ TEST_F(MiniGameFrameTest, EachCarriesTheSettingsOverlayAtItsOwnDepth) {
 
 TEST_F(MiniGameFrameTest, TheBackKeyWaitsItsTimeThenFadesToTheChooser) {
     for (const Game& g : games()) {
+        phase4_hint = 2;  // the chooser of the last round asked for the popup again
         auto* layer = enter<Layer>(g.scene());
         ASSERT_NE(layer, nullptr) << g.name;
         const int frames = static_cast<int>(g.backKeyAfter * 60 + 0.5);
@@ -109,6 +118,10 @@ TEST_F(MiniGameFrameTest, FromTheChooserAndBackItOpensOnThePagePlayed) {
         auto* played = runningLayer<Layer>();
         ASSERT_NE(played, nullptr) << g.name;
         EXPECT_NE(g.overlay(played), nullptr) << g.name;
+        if (g.phase == 5) {
+            backKey();  // the sewing instructions close; the key answers again 1 s later
+            advanceSeconds(1.1);
+        }
         backKey();
         advanceSeconds(1.7);
         auto* back = runningLayer<LevelScreen>();

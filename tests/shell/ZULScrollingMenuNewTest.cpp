@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -69,54 +70,60 @@ TEST_F(ZULScrollingMenuNewTest, ItIsAnOrdinaryMenuOfTheGivenItemsInTheWindowCent
     EXPECT_TRUE(log().contains("not a menu item"));
 }
 
-TEST_F(ZULScrollingMenuNewTest, NearTapsByStartLastMoveAndEnd) {
-    struct Case {
-        const char* what;
-        std::vector<Path> earlier;  // touches that leave their last move behind
-        Path touch;
-        bool activates;
-    };
-    const Path moveEndingAt100{{300, 537}, {{200, 537}, {100, 537}}, {100, 537}};
-    const Case cases[] = {
-        {"still tap inside, nothing moved before", {}, {{384, 537}, {}, {384, 537}}, true},
-        {"still tap outside, nothing moved before", {}, {{100, 537}, {}, {100, 537}}, false},
-        {"still tap outside where an earlier touch last moved",
-         {moveEndingAt100},
-         {{100, 537}, {}, {100, 537}},
-         true},
-        {"still tap inside after an earlier touch moved elsewhere",
-         {moveEndingAt100},
-         {{384, 537}, {}, {384, 537}},
-         true},
-        {"moved right 20, lifted 10 right", {}, {{384, 537}, {{404, 537}}, {394, 537}}, true},
-        {"moved right 20, lifted 14.9 right", {}, {{384, 537}, {{404, 537}}, {398.9f, 537}}, true},
-        {"moved right 20, lifted 15 right", {}, {{384, 537}, {{404, 537}}, {399, 537}}, false},
-        {"moved right 20, lifted 20 right", {}, {{384, 537}, {{404, 537}}, {404, 537}}, false},
-        {"moved right, lifted 10 right outside", {}, {{384, 880}, {{404, 880}}, {394, 880}}, false},
-        {"moved right, lifted 40 left of the start",
-         {},
-         {{384, 537}, {{404, 537}}, {344, 537}},
-         true},
-        {"moved left 20, lifted 10 left", {}, {{384, 537}, {{364, 537}}, {374, 537}}, true},
-        {"moved left 20, lifted 20 left", {}, {{384, 537}, {{364, 537}}, {364, 537}}, false},
-        {"moved left, lifted where it started", {}, {{384, 537}, {{364, 537}}, {384, 537}}, true},
-        {"moved left, lifted far right", {}, {{384, 537}, {{364, 537}}, {584, 537}}, true},
-        {"moved left, lifted 10 left outside", {}, {{120, 537}, {{100, 537}}, {110, 537}}, false},
-        {"came back to its start outside and lifted far off",
-         {},
-         {{100, 537}, {{150, 537}, {100, 537}}, {700, 537}},
-         true},
-    };
-    for (const Case& c : cases) {
-        // A fresh menu for every case, as the last move outlives a touch.
-        TearDown();
-        SetUp();
-        for (const Path& p : c.earlier) play(p);
-        host->activations = 0;
-        play(c.touch);
-        EXPECT_EQ(host->activations, c.activates ? 1 : 0) << c.what;
-    }
+struct NearTapCase {
+    const char* what;
+    std::vector<Path> earlier;  // touches that leave their last move behind
+    Path touch;
+    bool activates;
+};
+const Path kMoveEndingAt100{{300, 537}, {{200, 537}, {100, 537}}, {100, 537}};
+const NearTapCase kNearTapCases[] = {
+    {"still tap inside, nothing moved before", {}, {{384, 537}, {}, {384, 537}}, true},
+    {"still tap outside, nothing moved before", {}, {{100, 537}, {}, {100, 537}}, false},
+    {"still tap outside where an earlier touch last moved",
+     {kMoveEndingAt100},
+     {{100, 537}, {}, {100, 537}},
+     true},
+    {"still tap inside after an earlier touch moved elsewhere",
+     {kMoveEndingAt100},
+     {{384, 537}, {}, {384, 537}},
+     true},
+    {"moved right 20, lifted 10 right", {}, {{384, 537}, {{404, 537}}, {394, 537}}, true},
+    {"moved right 20, lifted 14.9 right", {}, {{384, 537}, {{404, 537}}, {398.9f, 537}}, true},
+    {"moved right 20, lifted 15 right", {}, {{384, 537}, {{404, 537}}, {399, 537}}, false},
+    {"moved right 20, lifted 20 right", {}, {{384, 537}, {{404, 537}}, {404, 537}}, false},
+    {"moved right, lifted 10 right outside", {}, {{384, 880}, {{404, 880}}, {394, 880}}, false},
+    {"moved right, lifted 40 left of the start", {}, {{384, 537}, {{404, 537}}, {344, 537}}, true},
+    {"moved left 20, lifted 10 left", {}, {{384, 537}, {{364, 537}}, {374, 537}}, true},
+    {"moved left 20, lifted 20 left", {}, {{384, 537}, {{364, 537}}, {364, 537}}, false},
+    {"moved left, lifted where it started", {}, {{384, 537}, {{364, 537}}, {384, 537}}, true},
+    {"moved left, lifted far right", {}, {{384, 537}, {{364, 537}}, {584, 537}}, true},
+    {"moved left, lifted 10 left outside", {}, {{120, 537}, {{100, 537}}, {110, 537}}, false},
+    {"came back to its start outside and lifted far off",
+     {},
+     {{100, 537}, {{150, 537}, {100, 537}}, {700, 537}},
+     true},
+};
+
+// A fresh menu for every case, as the last move outlives a touch.
+class NearTapTest : public ZULScrollingMenuNewTest,
+                    public ::testing::WithParamInterface<NearTapCase> {};
+
+TEST_P(NearTapTest, NearTapsByStartLastMoveAndEnd) {
+    const NearTapCase& c = GetParam();
+    for (const Path& p : c.earlier) play(p);
+    host->activations = 0;
+    play(c.touch);
+    EXPECT_EQ(host->activations, c.activates ? 1 : 0) << c.what;
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCase, NearTapTest, ::testing::ValuesIn(kNearTapCases),
+                         [](const auto& info) {
+                             std::string name;
+                             for (const char* c = info.param.what; *c; ++c)
+                                 name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                             return name;
+                         });
 
 TEST_F(ZULScrollingMenuNewTest, TheActivationRectangleHoldsOnlyPointsStrictlyInside) {
     struct Case {

@@ -118,7 +118,7 @@ std::vector<std::uint8_t> encodeSilentWav(double seconds) {
     const std::uint32_t rate = 8000;
     auto samples = static_cast<std::uint32_t>(std::lround(seconds * rate));
     std::vector<std::uint8_t> out;
-    out.reserve(44 + samples);
+    out.reserve(std::size_t{44} + samples);
     putTag(out, "RIFF");
     std::uint32_t pad = samples & 1u;  // RIFF chunks have even lengths
     putLe(out, 36 + samples + pad, 4);

@@ -16,9 +16,7 @@ targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(image plist particles skeleton_json atlas skeleton
   runner_script user_defaults scale_text text host_events)
 build=build-fuzz
-CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DVELVETINE_FUZZ=ON -DVELVETINE_BENCH=OFF \
-  ${FUZZ_CMAKE_OPTIONS:-} >/dev/null
-cmake --build "$build" -j8 --target fuzz_all
+bash tools/fuzz/build.sh
 
 fuzz="$build/fuzz"
 seeds="$fuzz/seeds"
