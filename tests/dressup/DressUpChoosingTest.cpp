@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -36,73 +35,76 @@ class DressUpChoosingTest : public DressUpFixture {
 
 // One category's item on and off again.
 struct Wearing {
+    const char* what;
     int category;
     int* value;
     int off;
-    std::function<Sprite*(DressUp*)> sprite;
+    Sprite* (*sprite)(DressUp*);
     const char* on;       // the picture of item 4
     const char* offShow;  // the picture taken off, when still shown
 };
 
-TEST_F(DressUpChoosingTest, AThumbnailPutsItsItemOnAndASecondTapTakesItOff) {
-    const Wearing wearings[] = {
-        {DressUp::kDress, &dressValue, 0, [](DressUp* s) { return s->getDress(); },
-         "dressup dress in use4.png", "dressup dress in use0.png"},
-        {DressUp::kHair, &hair_value, 0, [](DressUp* s) { return s->getFrontHair(); },
-         "Dressup_Front_hair_4.png", "Dressup_Front_hair_0.png"},
-        {DressUp::kNecklace, &NecklaceValue, 0, [](DressUp* s) { return s->getNecklace(); },
-         "dressup_necklace_inuse4.png", nullptr},
-        {DressUp::kHairBand, &hairBandValue, 0, [](DressUp* s) { return s->getHairBand(); },
-         "Hair_band_inuse4.png", nullptr},
-        {DressUp::kShoes, &shoesValue, 1, [](DressUp* s) { return s->getShoes(); },
-         "dressup Shoes in use4.png", "dressup Shoes in use1.png"},
-    };
-    for (const Wearing& w : wearings) {
-        SCOPED_TRACE(w.category);
-        DressUp* scene = enterAndWaitForTheBar();
-        if (w.category != DressUp::kDress) openCategory(scene, w.category);
-        AudioEngine::shared().clearEvents();
-        Sprite* sprite = w.sprite(scene);
-        MenuItemImage* thumb = thumbOf(scene, w.category, 4);
+const Wearing kWearings[] = {
+    {"dress", DressUp::kDress, &dressValue, 0, [](DressUp* s) { return s->getDress(); },
+     "dressup dress in use4.png", "dressup dress in use0.png"},
+    {"hair style", DressUp::kHair, &hair_value, 0, [](DressUp* s) { return s->getFrontHair(); },
+     "Dressup_Front_hair_4.png", "Dressup_Front_hair_0.png"},
+    {"necklace", DressUp::kNecklace, &NecklaceValue, 0, [](DressUp* s) { return s->getNecklace(); },
+     "dressup_necklace_inuse4.png", nullptr},
+    {"hair band", DressUp::kHairBand, &hairBandValue, 0,
+     [](DressUp* s) { return s->getHairBand(); }, "Hair_band_inuse4.png", nullptr},
+    {"shoes", DressUp::kShoes, &shoesValue, 1, [](DressUp* s) { return s->getShoes(); },
+     "dressup Shoes in use4.png", "dressup Shoes in use1.png"},
+};
 
-        tapThumb(scene, w.category, 4);
-        EXPECT_EQ(*w.value, 4);
+class DressUpWearingTest : public DressUpChoosingTest,
+                           public ::testing::WithParamInterface<Wearing> {};
+
+TEST_P(DressUpWearingTest, AThumbnailPutsItsItemOnAndASecondTapTakesItOff) {
+    const Wearing& w = GetParam();
+    DressUp* scene = enterAndWaitForTheBar();
+    if (w.category != DressUp::kDress) openCategory(scene, w.category);
+    AudioEngine::shared().clearEvents();
+    Sprite* sprite = w.sprite(scene);
+    MenuItemImage* thumb = thumbOf(scene, w.category, 4);
+
+    tapThumb(scene, w.category, 4);
+    EXPECT_EQ(*w.value, 4);
+    EXPECT_TRUE(sprite->isVisible());
+    EXPECT_EQ(pictureOf(sprite), w.on);
+    EXPECT_TRUE(scene->isPicked(w.category));
+    EXPECT_EQ(sparkles(scene), 1);
+    EXPECT_EQ(countOf(effectsPlayed(), "make up sparkle.mp3"), 1);
+    EXPECT_EQ(countOf(effectsPlayed(), "Spa_Tap button.mp3"), 0);
+    EXPECT_TRUE(log().contains(std::to_string(1004)));
+    // The thumbnail squeezes and comes back.
+    advanceFrames(15);
+    EXPECT_NEAR(thumb->getScale(), 0.7f, 1e-3);
+    advanceFrames(15);
+    EXPECT_NEAR(thumb->getScale(), 1.0f, 1e-3);
+
+    tapThumb(scene, w.category, 4);
+    EXPECT_EQ(*w.value, w.off);
+    if (w.offShow) {
         EXPECT_TRUE(sprite->isVisible());
-        EXPECT_EQ(pictureOf(sprite), w.on);
-        EXPECT_TRUE(scene->isPicked(w.category));
-        EXPECT_EQ(sparkles(scene), 1);
-        EXPECT_EQ(countOf(effectsPlayed(), "make up sparkle.mp3"), 1);
-        EXPECT_EQ(countOf(effectsPlayed(), "Spa_Tap button.mp3"), 0);
-        EXPECT_TRUE(log().contains(std::to_string(1004)));
-        // The thumbnail squeezes and comes back.
-        advanceFrames(15);
-        EXPECT_NEAR(thumb->getScale(), 0.7f, 1e-3);
-        advanceFrames(15);
-        EXPECT_NEAR(thumb->getScale(), 1.0f, 1e-3);
-
-        tapThumb(scene, w.category, 4);
-        EXPECT_EQ(*w.value, w.off);
-        if (w.offShow) {
-            EXPECT_TRUE(sprite->isVisible());
-            EXPECT_EQ(pictureOf(sprite), w.offShow);
-        } else {
-            EXPECT_FALSE(sprite->isVisible());
-        }
-        EXPECT_EQ(sparkles(scene), 1);
-        EXPECT_EQ(countOf(effectsPlayed(), "Spa_Tap button.mp3"), 1);
-        EXPECT_EQ(thumb->numberOfRunningActions(), 0u);
-        EXPECT_TRUE(scene->isPicked(w.category));
-
-        // Another item on top of one worn replaces it.
-        tapThumb(scene, w.category, 7);
-        tapThumb(scene, w.category, 9);
-        EXPECT_EQ(*w.value, 9);
-        EXPECT_EQ(sparkles(scene), 3);
-        runScene(LevelScreen::scene());
-        advanceFrames(2);
-        restoreInitialGameState();
+        EXPECT_EQ(pictureOf(sprite), w.offShow);
+    } else {
+        EXPECT_FALSE(sprite->isVisible());
     }
+    EXPECT_EQ(sparkles(scene), 1);
+    EXPECT_EQ(countOf(effectsPlayed(), "Spa_Tap button.mp3"), 1);
+    EXPECT_EQ(thumb->numberOfRunningActions(), 0u);
+    EXPECT_TRUE(scene->isPicked(w.category));
+
+    // Another item on top of one worn replaces it.
+    tapThumb(scene, w.category, 7);
+    tapThumb(scene, w.category, 9);
+    EXPECT_EQ(*w.value, 9);
+    EXPECT_EQ(sparkles(scene), 3);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCategory, DressUpWearingTest, ::testing::ValuesIn(kWearings),
+                         CaseName());
 
 TEST_F(DressUpChoosingTest, AHairPickTakesTheStylesOffsetAndBackHair) {
     DressUp* scene = enterAndWaitForTheBar();
@@ -209,73 +211,74 @@ TEST_F(DressUpChoosingTest, TheDoneButtonPulsesOnceAllFiveArePicked) {
     EXPECT_EQ(done->numberOfRunningActions(), 1u);
 }
 
-TEST_F(DressUpChoosingTest, DoneClearsTheScreenDownToTheGirlAndNoListComesBack) {
-    struct Case {
-        const char* when;
-        double at;  // seconds after entry
-        bool hairFirst;
-    };
-    const Case cases[] = {
-        {"before the dress list opens", 0.5, false},
-        {"while the dress list slides in", 2.0, false},
-        {"right after a switch", 3.05, true},
-        {"after the unlock", 5.0, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.when);
-        DressUp* scene = enterDressUp();
-        advanceSeconds(c.at);
-        if (c.hairFirst) tapNode(scene->getBarButton(DressUp::kHair));
-        AudioEngine::shared().clearEvents();
-        tapNode(scene->getDoneButton());
-        EXPECT_TRUE(scene->isFinished());
-        EXPECT_EQ(effectsPlayed(),
-                  (std::vector<std::string>{"make up sparkle.mp3", "Other button.mp3"}));
-        advanceSeconds(3);
+struct DoneCase {
+    const char* what;
+    double at;  // seconds after entry
+    bool hairFirst;
+};
+const DoneCase kDoneCases[] = {
+    {"before the dress list opens", 0.5, false},
+    {"while the dress list slides in", 2.0, false},
+    {"right after a switch", 3.05, true},
+    {"after the unlock", 5.0, false},
+};
 
-        for (int k = 1; k <= 5; ++k) {
-            EXPECT_FALSE(scene->getListView(k)->isVisible()) << k;
-            EXPECT_FALSE(scene->getListView(k)->isTouchEnabled()) << k;
-            EXPECT_EQ(scene->getBarMenu(k)->getScale(), 0) << k;
-        }
-        EXPECT_EQ(scene->getSidePanel()->getScale(), 0);
-        EXPECT_EQ(scene->getDoneButton()->getScale(), 0);
-        EXPECT_EQ(scene->getChildByTag(DressUp::kDoneMenuTag)->getScale(), 0);
-        EXPECT_EQ(scene->getDoneButton()->numberOfRunningActions(), 0u);
-        EXPECT_EQ(scene->getMenuButton()->getScale(), 1);
-        EXPECT_EQ(scene->getShareButton()->getScale(), 1);
-        SettingPanel* overlay = scene->getSettingsOverlay();
-        EXPECT_FALSE(overlay->isVisible());
-        EXPECT_FALSE(overlay->getMenu()->isVisible());
-        EXPECT_FALSE(overlay->isTouchEnabled());
-        for (const auto& t : timersOf(scene)) {
-            EXPECT_NE(t.selector, timerSelector(&DressUp::scrollOnce));
-            EXPECT_NE(t.selector, timerSelector(&DressUp::checkTouch));
-        }
-        int bursts = 0;
-        for (Node* child : scene->getChildren())
-            if (auto* system = dynamic_cast<ParticleSystem*>(child))
-                if (system->descriptionFile() == "PhaseCompleteParticle.plist") {
-                    ++bursts;
-                    EXPECT_EQ(system->getPosition(), Point(512, 384));
-                    EXPECT_EQ(system->getZOrder(), 100);
-                }
-        EXPECT_EQ(bursts, 1);
+class DressUpDoneTest : public DressUpChoosingTest,
+                        public ::testing::WithParamInterface<DoneCase> {};
 
-        // Nothing can be picked where the lists were, nor the bar opened.
-        const int dress = dressValue;
-        for (float y : {325.0f, 445.0f, 565.0f, 685.0f, 805.0f}) tap(Point(700, y));
-        tapNode(scene->getBarButton(DressUp::kNecklace));
-        advanceSeconds(2);
-        EXPECT_EQ(dressValue, dress);
-        EXPECT_EQ(NecklaceValue, 0);
-        EXPECT_FALSE(scene->getListView(DressUp::kNecklace)->isVisible());
-        for (int k = 1; k <= 5; ++k) EXPECT_FALSE(scene->getListView(k)->isVisible()) << k;
-        runScene(LevelScreen::scene());
-        advanceFrames(2);
-        restoreInitialGameState();
+TEST_P(DressUpDoneTest, DoneClearsTheScreenDownToTheGirlAndNoListComesBack) {
+    const DoneCase& c = GetParam();
+    DressUp* scene = enterDressUp();
+    advanceSeconds(c.at);
+    if (c.hairFirst) tapNode(scene->getBarButton(DressUp::kHair));
+    AudioEngine::shared().clearEvents();
+    tapNode(scene->getDoneButton());
+    EXPECT_TRUE(scene->isFinished());
+    EXPECT_EQ(effectsPlayed(),
+              (std::vector<std::string>{"make up sparkle.mp3", "Other button.mp3"}));
+    advanceSeconds(3);
+
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_FALSE(scene->getListView(k)->isVisible()) << k;
+        EXPECT_FALSE(scene->getListView(k)->isTouchEnabled()) << k;
+        EXPECT_EQ(scene->getBarMenu(k)->getScale(), 0) << k;
     }
+    EXPECT_EQ(scene->getSidePanel()->getScale(), 0);
+    EXPECT_EQ(scene->getDoneButton()->getScale(), 0);
+    EXPECT_EQ(scene->getChildByTag(DressUp::kDoneMenuTag)->getScale(), 0);
+    EXPECT_EQ(scene->getDoneButton()->numberOfRunningActions(), 0u);
+    EXPECT_EQ(scene->getMenuButton()->getScale(), 1);
+    EXPECT_EQ(scene->getShareButton()->getScale(), 1);
+    SettingPanel* overlay = scene->getSettingsOverlay();
+    EXPECT_FALSE(overlay->isVisible());
+    EXPECT_FALSE(overlay->getMenu()->isVisible());
+    EXPECT_FALSE(overlay->isTouchEnabled());
+    for (const auto& t : timersOf(scene)) {
+        EXPECT_NE(t.selector, timerSelector(&DressUp::scrollOnce));
+        EXPECT_NE(t.selector, timerSelector(&DressUp::checkTouch));
+    }
+    int bursts = 0;
+    for (Node* child : scene->getChildren())
+        if (auto* system = dynamic_cast<ParticleSystem*>(child))
+            if (system->descriptionFile() == "PhaseCompleteParticle.plist") {
+                ++bursts;
+                EXPECT_EQ(system->getPosition(), Point(512, 384));
+                EXPECT_EQ(system->getZOrder(), 100);
+            }
+    EXPECT_EQ(bursts, 1);
+
+    // Nothing can be picked where the lists were, nor the bar opened.
+    const int dress = dressValue;
+    for (float y : {325.0f, 445.0f, 565.0f, 685.0f, 805.0f}) tap(Point(700, y));
+    tapNode(scene->getBarButton(DressUp::kNecklace));
+    advanceSeconds(2);
+    EXPECT_EQ(dressValue, dress);
+    EXPECT_EQ(NecklaceValue, 0);
+    EXPECT_FALSE(scene->getListView(DressUp::kNecklace)->isVisible());
+    for (int k = 1; k <= 5; ++k) EXPECT_FALSE(scene->getListView(k)->isVisible()) << k;
 }
+
+INSTANTIATE_TEST_SUITE_P(AtAnyTime, DressUpDoneTest, ::testing::ValuesIn(kDoneCases), CaseName());
 
 TEST_F(DressUpChoosingTest, TheMenuAndShareButtonsCannotBeHitBeforeDone) {
     DressUp* scene = enterAndWaitForTheBar();
@@ -346,36 +349,39 @@ TEST_F(DressUpChoosingTest, AShareWhoseFileCannotBeWrittenOpensNoSheet) {
     EXPECT_EQ(shareSheetCalls().size(), 1u);
 }
 
-TEST_F(DressUpChoosingTest, MenuAndTheBackKeyAskForOneChooserWhicheverComesFirst) {
-    for (bool menuFirst : {true, false}) {
-        SCOPED_TRACE(menuFirst);
-        DressUp* scene = enterAndWaitForTheBar();
-        tapNode(scene->getDoneButton());
-        advanceSeconds(0.5);
-        AudioEngine::shared().clearEvents();
-        const auto voice = AudioEngine::shared().playEffect("voice.mp3", false);
-        if (menuFirst) {
-            tapNode(scene->getMenuButton());
-            backKey();
-        } else {
-            backKey();
-            tapNode(scene->getMenuButton());
-        }
-        EXPECT_FALSE(AudioEngine::shared().isEffectPlaying(voice));
-        EXPECT_FALSE(backKeyOn(scene));
-        advanceFrames(1);
-        ASSERT_NE(runningFade(), nullptr);
-        EXPECT_EQ(runningFade()->getDuration(), 1.5f);
-        Scene* incoming = runningFade()->getIncomingScene();
-        EXPECT_NE(layerOf<LevelScreen>(incoming), nullptr);
-        advanceSeconds(1.6);
-        EXPECT_EQ(Director::shared().getRunningScene(), incoming);
-        advanceSeconds(2);
-        EXPECT_EQ(Director::shared().getRunningScene(), incoming);
-        advanceSeconds(1.6);
-        restoreInitialGameState();
+class DressUpWayOutTest : public DressUpChoosingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DressUpWayOutTest, MenuAndTheBackKeyAskForOneChooserWhicheverComesFirst) {
+    const bool menuFirst = GetParam();
+    DressUp* scene = enterAndWaitForTheBar();
+    tapNode(scene->getDoneButton());
+    advanceSeconds(0.5);
+    AudioEngine::shared().clearEvents();
+    const auto voice = AudioEngine::shared().playEffect("voice.mp3", false);
+    if (menuFirst) {
+        tapNode(scene->getMenuButton());
+        backKey();
+    } else {
+        backKey();
+        tapNode(scene->getMenuButton());
     }
+    EXPECT_FALSE(AudioEngine::shared().isEffectPlaying(voice));
+    EXPECT_FALSE(backKeyOn(scene));
+    advanceFrames(1);
+    ASSERT_NE(runningFade(), nullptr);
+    EXPECT_EQ(runningFade()->getDuration(), 1.5f);
+    Scene* incoming = runningFade()->getIncomingScene();
+    EXPECT_NE(layerOf<LevelScreen>(incoming), nullptr);
+    advanceSeconds(1.6);
+    EXPECT_EQ(Director::shared().getRunningScene(), incoming);
+    advanceSeconds(2);
+    EXPECT_EQ(Director::shared().getRunningScene(), incoming);
+    advanceSeconds(1.6);
 }
+
+INSTANTIATE_TEST_SUITE_P(EitherOrder, DressUpWayOutTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "MenuFirst" : "BackKeyFirst");
+});
 
 TEST_F(DressUpChoosingTest, TheOutfitStaysForTheNextVisitAndTheMakeUpIsTheStudios) {
     Eyecolor_value = 5;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -82,5 +83,16 @@ class DressUpFixture : public ChooserFixture {
         const auto all = effectsPlayed();
         return std::vector<std::string>(all.begin() + static_cast<long>(std::min(from, all.size())),
                                         all.end());
+    }
+};
+
+// The name of a parameterised case, from the description in its `what`.
+struct CaseName {
+    template <class Info>
+    std::string operator()(const Info& info) const {
+        std::string name;
+        for (const char* c = info.param.what; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
     }
 };

@@ -16,16 +16,17 @@ using Kind = AudioEngine::Event::Kind;
 class DressUpListTest : public DressUpFixture {};
 
 struct Opening {
+    const char* what;
     int category;
     int viewTag;
     float openY;
     const char* voice;
 };
 const Opening kOpenings[] = {
-    {DressUp::kHair, 12341, 850, "choose a nice hair style .mp3"},
-    {DressUp::kNecklace, 12342, 550, "select a matching neckless.mp3"},
-    {DressUp::kHairBand, 12343, 575, "let's pick some hair accesories .mp3"},
-    {DressUp::kShoes, 12344, 556, "select matching foot wear .mp3"},
+    {"hair style", DressUp::kHair, 12341, 850, "choose a nice hair style .mp3"},
+    {"necklace", DressUp::kNecklace, 12342, 550, "select a matching neckless.mp3"},
+    {"hair band", DressUp::kHairBand, 12343, 575, "let's pick some hair accesories .mp3"},
+    {"shoes", DressUp::kShoes, 12344, 556, "select matching foot wear .mp3"},
 };
 
 TEST_F(DressUpListTest, TheDressListOpensByItselfAt1_3sWithoutClickOrPrompt) {
@@ -63,51 +64,52 @@ TEST_F(DressUpListTest, TheDressListOpensByItselfAt1_3sWithoutClickOrPrompt) {
     EXPECT_EQ(countOf(effectsPlayed(), "select a nice dress.mp3"), 0);
 }
 
-TEST_F(DressUpListTest, EachCategoryOpensWithSpinPulseSlideAndALateUnlock) {
-    for (const Opening& o : kOpenings) {
-        SCOPED_TRACE(o.category);
-        DressUp* scene = enterAndWaitForTheBar();
-        AudioEngine::shared().clearEvents();
-        MenuItemImage* button = scene->getBarButton(o.category);
-        MenuTouchDown* list = scene->getListMenu(o.category);
-        tapNode(button);
+class DressUpOpeningTest : public DressUpFixture, public ::testing::WithParamInterface<Opening> {};
 
-        // Click first, then the category's prompt, which stops the last one.
-        EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"Other button.mp3", o.voice}));
-        const auto stops = audioEvents(Kind::EffectStop);
-        ASSERT_EQ(stops.size(), 1u);
-        EXPECT_TRUE(scene->isFirstOpeningDone(o.category));
-        for (int k = 1; k <= 5; ++k) {
-            EXPECT_EQ(scene->isOpen(k), k == o.category) << k;
-            EXPECT_EQ(scene->getListView(k)->isVisible(), k == o.category) << k;
-            EXPECT_EQ(scene->getListView(k)->isTouchEnabled(), k == o.category) << k;
-        }
-        EXPECT_EQ(DressupTag, o.viewTag);
-        EXPECT_EQ(list->getPosition(), Point(50, -1200));
-        EXPECT_EQ(scene->getListView(o.category)->getContentOffset(), Point(0, 0));
-        EXPECT_FALSE(list->isTouchEnabled());
+TEST_P(DressUpOpeningTest, EachCategoryOpensWithSpinPulseSlideAndALateUnlock) {
+    const Opening& o = GetParam();
+    DressUp* scene = enterAndWaitForTheBar();
+    AudioEngine::shared().clearEvents();
+    MenuItemImage* button = scene->getBarButton(o.category);
+    MenuTouchDown* list = scene->getListMenu(o.category);
+    tapNode(button);
 
-        advanceFrames(6);  // 0.1 s: two fifths of the one full turn
-        EXPECT_NEAR(button->getRotation(), 144, 1e-2);
-        advanceFrames(9);  // 0.25 s
-        EXPECT_NEAR(button->getRotation(), 360, 1e-3);
-        advanceFrames(45);  // 1 s: the slow pulse is down
-        EXPECT_NEAR(button->getScale(), 0.95f, 1e-3);
-        advanceFrames(18);  // 1.3 s: the slide is over, the list still locked
-        EXPECT_EQ(list->getPosition(), Point(50, o.openY));
-        EXPECT_FALSE(list->isTouchEnabled());
-        advanceFrames(6);  // 1.4 s
-        EXPECT_TRUE(list->isTouchEnabled());
-        advanceFrames(36);  // 2 s: the pulse is up
-        EXPECT_NEAR(button->getScale(), 1.0f, 1e-3);
-        // The dress button, spun at 1.3 s, is back at rest.
-        EXPECT_EQ(scene->getBarButton(DressUp::kDress)->getRotation(), 0);
-        EXPECT_EQ(scene->getBarButton(DressUp::kDress)->getScale(), 1);
-        EXPECT_EQ(scene->getBarButton(DressUp::kDress)->numberOfRunningActions(), 0u);
-        runScene(LevelScreen::scene());
-        advanceFrames(2);
+    // Click first, then the category's prompt, which stops the last one.
+    EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"Other button.mp3", o.voice}));
+    const auto stops = audioEvents(Kind::EffectStop);
+    ASSERT_EQ(stops.size(), 1u);
+    EXPECT_TRUE(scene->isFirstOpeningDone(o.category));
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(scene->isOpen(k), k == o.category) << k;
+        EXPECT_EQ(scene->getListView(k)->isVisible(), k == o.category) << k;
+        EXPECT_EQ(scene->getListView(k)->isTouchEnabled(), k == o.category) << k;
     }
+    EXPECT_EQ(DressupTag, o.viewTag);
+    EXPECT_EQ(list->getPosition(), Point(50, -1200));
+    EXPECT_EQ(scene->getListView(o.category)->getContentOffset(), Point(0, 0));
+    EXPECT_FALSE(list->isTouchEnabled());
+
+    advanceFrames(6);  // 0.1 s: two fifths of the one full turn
+    EXPECT_NEAR(button->getRotation(), 144, 1e-2);
+    advanceFrames(9);  // 0.25 s
+    EXPECT_NEAR(button->getRotation(), 360, 1e-3);
+    advanceFrames(45);  // 1 s: the slow pulse is down
+    EXPECT_NEAR(button->getScale(), 0.95f, 1e-3);
+    advanceFrames(18);  // 1.3 s: the slide is over, the list still locked
+    EXPECT_EQ(list->getPosition(), Point(50, o.openY));
+    EXPECT_FALSE(list->isTouchEnabled());
+    advanceFrames(6);  // 1.4 s
+    EXPECT_TRUE(list->isTouchEnabled());
+    advanceFrames(36);  // 2 s: the pulse is up
+    EXPECT_NEAR(button->getScale(), 1.0f, 1e-3);
+    // The dress button, spun at 1.3 s, is back at rest.
+    EXPECT_EQ(scene->getBarButton(DressUp::kDress)->getRotation(), 0);
+    EXPECT_EQ(scene->getBarButton(DressUp::kDress)->getScale(), 1);
+    EXPECT_EQ(scene->getBarButton(DressUp::kDress)->numberOfRunningActions(), 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryCategoryButTheDress, DressUpOpeningTest,
+                         ::testing::ValuesIn(kOpenings), CaseName());
 
 TEST_F(DressUpListTest, TheDressPromptsBeforeItsClickAndTheFirstTimeOnly) {
     DressUp* scene = enterAndWaitForTheBar();
@@ -155,31 +157,35 @@ TEST_F(DressUpListTest, TheOpenListsButtonDoesNothingOrOnlyClicks) {
     EXPECT_TRUE(scene->getListMenu(DressUp::kShoes)->isTouchEnabled());
 }
 
-TEST_F(DressUpListTest, ATapWhileItsListSlidesInIsIgnoredWithoutASound) {
-    for (int category : {int(DressUp::kDress), int(DressUp::kNecklace)}) {
-        SCOPED_TRACE(category);
-        DressUp* scene = enterAndWaitForTheBar();
-        if (category == DressUp::kDress) {
-            openCategory(scene, DressUp::kHair);
-            tapNode(scene->getBarButton(DressUp::kDress));
-        } else {
-            tapNode(scene->getBarButton(category));
-        }
-        advanceSeconds(0.5);
-        AudioEngine::shared().clearEvents();
-        // Away and back while the slide runs: the way back is refused.
-        tapNode(scene->getBarButton(DressUp::kHairBand));
-        advanceFrames(1);
+class DressUpSlidingTest : public DressUpFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DressUpSlidingTest, ATapWhileItsListSlidesInIsIgnoredWithoutASound) {
+    const int category = GetParam();
+    DressUp* scene = enterAndWaitForTheBar();
+    if (category == DressUp::kDress) {
+        openCategory(scene, DressUp::kHair);
+        tapNode(scene->getBarButton(DressUp::kDress));
+    } else {
         tapNode(scene->getBarButton(category));
-        EXPECT_EQ(
-            effectsPlayed(),
-            (std::vector<std::string>{"Other button.mp3", "let's pick some hair accesories .mp3"}));
-        EXPECT_TRUE(scene->isOpen(DressUp::kHairBand));
-        EXPECT_FALSE(scene->isOpen(category));
-        runScene(LevelScreen::scene());
-        advanceFrames(2);
     }
+    advanceSeconds(0.5);
+    AudioEngine::shared().clearEvents();
+    // Away and back while the slide runs: the way back is refused.
+    tapNode(scene->getBarButton(DressUp::kHairBand));
+    advanceFrames(1);
+    tapNode(scene->getBarButton(category));
+    EXPECT_EQ(effectsPlayed(), (std::vector<std::string>{"Other button.mp3",
+                                                         "let's pick some hair accesories .mp3"}));
+    EXPECT_TRUE(scene->isOpen(DressUp::kHairBand));
+    EXPECT_FALSE(scene->isOpen(category));
 }
+
+INSTANTIATE_TEST_SUITE_P(DressAndNecklace, DressUpSlidingTest,
+                         ::testing::Values(int(DressUp::kDress), int(DressUp::kNecklace)),
+                         [](const auto& info) {
+                             return std::string(info.param == DressUp::kDress ? "Dress"
+                                                                              : "Necklace");
+                         });
 
 TEST_F(DressUpListTest, TwoSwitchesWithinTheUnlockLeaveTheFirstListLocked) {
     DressUp* scene = enterAndWaitForTheBar();

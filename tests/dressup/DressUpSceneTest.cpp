@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -24,8 +23,8 @@ class DressUpSceneTest : public DressUpFixture {};
 
 // What the girl shows of a shared look as the scene is built.
 struct Look {
-    const char* name;
-    std::function<void()> set;
+    const char* what;
+    void (*set)();
     bool blush;
     std::string blushPicture;
     bool shadow;
@@ -40,128 +39,189 @@ struct Look {
     std::string shoes, dress;
     bool necklace;
     std::string necklacePicture;
+    const char* logged;  // a line the build writes, if any
 };
 
-TEST_F(DressUpSceneTest, TheGirlWearsTheSharedLookByItsConditions) {
-    const Look looks[] = {
-        {"a new look", [] {}, false, "dressup glowes5.png", false, "dressup eye-shedow_9.png",
-         "dressup eye-less-_0.png", "dressup lips_1.png", "dressup_eye-ball_0.jpg",
-         "Dressup_Front_hair_0.png", kDefaultFront, true, "Dressup_back_hair_0.png", false,
-         "Hair_band_inuse1.png", "dressup Shoes in use1.png", "dressup dress in use0.png", false,
-         "dress up neckless in use1.png"},
-        {"the studio's look and an old outfit", wearAnOldLook, true, "dressup glowes6.png", true,
-         "dressup eye-shedow_7.png", "dressup eye-less-_2.png", "dressup lips_5.png",
-         "dressup_eye-ball_3.jpg", "Dressup_Front_hair_4.png", Point(128.52f, -114.47f), false,
-         "Dressup_back_hair_0.png", true, "Hair_band_inuse2.png", "dressup Shoes in use10.png",
-         "dressup dress in use8.png", true, "dressup_necklace_inuse9.png"},
-        {"lashes 1, lips 1 and the last of each",
-         [] {
-             Eyeani_value = 1;
-             Lipstic_value = 1;
-             Cheek_value = 10;
-             Eyebrow_value = 10;
-             Eyecolor_value = 10;
-             hairBandValue = 10;
-             NecklaceValue = 1;
-         },
-         true, "dressup glowes10.png", true, "dressup eye-shedow_10.png", "dressup eye-less-_1.png",
-         "dressup lips_1.png", "dressup_eye-ball_10.jpg", "Dressup_Front_hair_0.png", kDefaultFront,
-         true, "Dressup_back_hair_0.png", true, "Hair_band_inuse10.png",
-         "dressup Shoes in use1.png", "dressup dress in use0.png", true,
-         "dressup_necklace_inuse1.png"},
-        {"values no picture has",
-         [] {
-             Eyecolor_value = -2;
-             shoesValue = 0;
-             hair_value = 11;
-         },
-         false, "dressup glowes5.png", false, "dressup eye-shedow_9.png", "dressup eye-less-_0.png",
-         "dressup lips_1.png", "dressup_eye-ball_0.jpg", "Dressup_Front_hair_0.png", kDefaultFront,
-         true, "Dressup_back_hair_0.png", false, "Hair_band_inuse1.png",
-         "dressup Shoes in use1.png", "dressup dress in use0.png", false,
-         "dress up neckless in use1.png"},
+const Look kLooks[] = {
+    {"a new look",
+     [] {},
+     false,
+     "dressup glowes5.png",
+     false,
+     "dressup eye-shedow_9.png",
+     "dressup eye-less-_0.png",
+     "dressup lips_1.png",
+     "dressup_eye-ball_0.jpg",
+     "Dressup_Front_hair_0.png",
+     kDefaultFront,
+     true,
+     "Dressup_back_hair_0.png",
+     false,
+     "Hair_band_inuse1.png",
+     "dressup Shoes in use1.png",
+     "dressup dress in use0.png",
+     false,
+     "dress up neckless in use1.png",
+     nullptr},
+    {"the studio's look and an old outfit",
+     wearAnOldLook,
+     true,
+     "dressup glowes6.png",
+     true,
+     "dressup eye-shedow_7.png",
+     "dressup eye-less-_2.png",
+     "dressup lips_5.png",
+     "dressup_eye-ball_3.jpg",
+     "Dressup_Front_hair_4.png",
+     Point(128.52f, -114.47f),
+     false,
+     "Dressup_back_hair_0.png",
+     true,
+     "Hair_band_inuse2.png",
+     "dressup Shoes in use10.png",
+     "dressup dress in use8.png",
+     true,
+     "dressup_necklace_inuse9.png",
+     nullptr},
+    {"lashes 1, lips 1 and the last of each",
+     [] {
+         Eyeani_value = 1;
+         Lipstic_value = 1;
+         Cheek_value = 10;
+         Eyebrow_value = 10;
+         Eyecolor_value = 10;
+         hairBandValue = 10;
+         NecklaceValue = 1;
+     },
+     true,
+     "dressup glowes10.png",
+     true,
+     "dressup eye-shedow_10.png",
+     "dressup eye-less-_1.png",
+     "dressup lips_1.png",
+     "dressup_eye-ball_10.jpg",
+     "Dressup_Front_hair_0.png",
+     kDefaultFront,
+     true,
+     "Dressup_back_hair_0.png",
+     true,
+     "Hair_band_inuse10.png",
+     "dressup Shoes in use1.png",
+     "dressup dress in use0.png",
+     true,
+     "dressup_necklace_inuse1.png",
+     nullptr},
+    {"values no picture has",
+     [] {
+         Eyecolor_value = -2;
+         shoesValue = 0;
+         hair_value = 11;
+     },
+     false,
+     "dressup glowes5.png",
+     false,
+     "dressup eye-shedow_9.png",
+     "dressup eye-less-_0.png",
+     "dressup lips_1.png",
+     "dressup_eye-ball_0.jpg",
+     "Dressup_Front_hair_0.png",
+     kDefaultFront,
+     true,
+     "Dressup_back_hair_0.png",
+     false,
+     "Hair_band_inuse1.png",
+     "dressup Shoes in use1.png",
+     "dressup dress in use0.png",
+     false,
+     "dress up neckless in use1.png",
+     "hair style 11 unknown"},
+};
+
+class DressUpLookTest : public DressUpFixture, public ::testing::WithParamInterface<Look> {};
+
+TEST_P(DressUpLookTest, TheGirlWearsTheSharedLookByItsConditions) {
+    const Look& look = GetParam();
+    look.set();
+    log().clear();
+    DressUp* scene = enterDressUp();
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(scene->getBlush()->isVisible(), look.blush);
+    EXPECT_EQ(pictureOf(scene->getBlush()), look.blushPicture);
+    EXPECT_EQ(scene->getEyeShadow()->isVisible(), look.shadow);
+    EXPECT_EQ(pictureOf(scene->getEyeShadow()), look.shadowPicture);
+    EXPECT_TRUE(scene->getLashes()->isVisible());
+    EXPECT_EQ(pictureOf(scene->getLashes()), look.lashes);
+    EXPECT_EQ(pictureOf(scene->getLips()), look.lips);
+    EXPECT_EQ(pictureOf(scene->getLeftEyeball()), look.eyeballs);
+    EXPECT_EQ(pictureOf(scene->getRightEyeball()), look.eyeballs);
+    EXPECT_EQ(pictureOf(scene->getFrontHair()), look.front);
+    EXPECT_EQ(scene->getFrontHair()->getPosition(), look.frontAt);
+    EXPECT_EQ(scene->getBackHair()->isVisible(), look.back);
+    EXPECT_EQ(pictureOf(scene->getBackHair()), look.backPicture);
+    EXPECT_EQ(scene->getHairBand()->isVisible(), look.band);
+    EXPECT_EQ(pictureOf(scene->getHairBand()), look.bandPicture);
+    EXPECT_TRUE(scene->getShoes()->isVisible());
+    EXPECT_EQ(pictureOf(scene->getShoes()), look.shoes);
+    EXPECT_TRUE(scene->getDress()->isVisible());
+    EXPECT_EQ(pictureOf(scene->getDress()), look.dress);
+    EXPECT_EQ(scene->getNecklace()->isVisible(), look.necklace);
+    EXPECT_EQ(pictureOf(scene->getNecklace()), look.necklacePicture);
+    // The eye colour is logged around its use.
+    const auto lines = logLines();
+    const std::string before = "Eyecolor_value= " + std::to_string(Eyecolor_value);
+    const std::string after = "Eyecolor_value 1= " + std::to_string(Eyecolor_value);
+    const auto at = [&](const std::string& line) {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
     };
-    for (const Look& look : looks) {
-        SCOPED_TRACE(look.name);
-        restoreInitialGameState();
-        look.set();
-        log().clear();
-        DressUp* scene = enterDressUp();
-        ASSERT_NE(scene, nullptr);
-        EXPECT_EQ(scene->getBlush()->isVisible(), look.blush);
-        EXPECT_EQ(pictureOf(scene->getBlush()), look.blushPicture);
-        EXPECT_EQ(scene->getEyeShadow()->isVisible(), look.shadow);
-        EXPECT_EQ(pictureOf(scene->getEyeShadow()), look.shadowPicture);
-        EXPECT_TRUE(scene->getLashes()->isVisible());
-        EXPECT_EQ(pictureOf(scene->getLashes()), look.lashes);
-        EXPECT_EQ(pictureOf(scene->getLips()), look.lips);
-        EXPECT_EQ(pictureOf(scene->getLeftEyeball()), look.eyeballs);
-        EXPECT_EQ(pictureOf(scene->getRightEyeball()), look.eyeballs);
-        EXPECT_EQ(pictureOf(scene->getFrontHair()), look.front);
-        EXPECT_EQ(scene->getFrontHair()->getPosition(), look.frontAt);
-        EXPECT_EQ(scene->getBackHair()->isVisible(), look.back);
-        EXPECT_EQ(pictureOf(scene->getBackHair()), look.backPicture);
-        EXPECT_EQ(scene->getHairBand()->isVisible(), look.band);
-        EXPECT_EQ(pictureOf(scene->getHairBand()), look.bandPicture);
-        EXPECT_TRUE(scene->getShoes()->isVisible());
-        EXPECT_EQ(pictureOf(scene->getShoes()), look.shoes);
-        EXPECT_TRUE(scene->getDress()->isVisible());
-        EXPECT_EQ(pictureOf(scene->getDress()), look.dress);
-        EXPECT_EQ(scene->getNecklace()->isVisible(), look.necklace);
-        EXPECT_EQ(pictureOf(scene->getNecklace()), look.necklacePicture);
-        // The eye colour is logged around its use.
-        const auto lines = logLines();
-        const std::string before = "Eyecolor_value= " + std::to_string(Eyecolor_value);
-        const std::string after = "Eyecolor_value 1= " + std::to_string(Eyecolor_value);
-        const auto at = [&](const std::string& line) {
-            return std::find(lines.begin(), lines.end(), line) - lines.begin();
-        };
-        EXPECT_LT(at(before), at(after));
-        EXPECT_LT(at(after), static_cast<long>(lines.size()));
-        EXPECT_FALSE(log().contains("showing the placeholder"));
-        // The scene changes nothing of the look by being entered.
-        runScene(LevelScreen::scene());
-        advanceFrames(2);
+    EXPECT_LT(at(before), at(after));
+    EXPECT_LT(at(after), static_cast<long>(lines.size()));
+    EXPECT_FALSE(log().contains("showing the placeholder"));
+    if (look.logged) {
+        EXPECT_TRUE(log().contains(look.logged));
     }
-    EXPECT_TRUE(log().contains("hair style 11 unknown"));
 }
 
-TEST_F(DressUpSceneTest, EachHairStyleHasItsFrontOffsetAndBackHair) {
-    struct Style {
-        int style;
-        Point front;
-        bool back;
-    };
-    const Style styles[] = {
-        {0, kDefaultFront, true},
-        {1, Point(127.55f, -117.5f), false},
-        {2, kDefaultFront, true},
-        {3, kDefaultFront, true},
-        {4, Point(128.52f, -114.47f), false},
-        {5, Point(128.52f, -114.47f), true},
-        {6, Point(125.6f, -123.55f), false},
-        {7, Point(125.6f, -113.6f), false},
-        {8, Point(127.55f, -119.44f), false},
-        {9, Point(126.58f, -101.5f), false},
-        {10, Point(126.58f, -116.41f), false},
-    };
-    for (const Style& s : styles) {
-        SCOPED_TRACE(s.style);
-        hair_value = s.style;
-        DressUp* scene = enterDressUp();
-        const std::string n = std::to_string(s.style);
-        EXPECT_EQ(pictureOf(scene->getFrontHair()), "Dressup_Front_hair_" + n + ".png");
-        EXPECT_EQ(scene->getFrontHair()->getPosition(), s.front);
-        EXPECT_EQ(scene->getBackHair()->isVisible(), s.back);
-        if (s.back) {
-            EXPECT_EQ(pictureOf(scene->getBackHair()), "Dressup_back_hair_" + n + ".png");
-        }
-        EXPECT_EQ(scene->getBackHair()->getParent(), scene->getFigureLayer());
-        EXPECT_EQ(scene->getBackHair()->getZOrder(), 0);
-        runScene(LevelScreen::scene());
-        advanceFrames(2);
+INSTANTIATE_TEST_SUITE_P(EveryLook, DressUpLookTest, ::testing::ValuesIn(kLooks), CaseName());
+
+struct Style {
+    const char* what;
+    int style;
+    Point front;
+    bool back;
+};
+const Style kStyles[] = {
+    {"style 0", 0, kDefaultFront, true},
+    {"style 1", 1, Point(127.55f, -117.5f), false},
+    {"style 2", 2, kDefaultFront, true},
+    {"style 3", 3, kDefaultFront, true},
+    {"style 4", 4, Point(128.52f, -114.47f), false},
+    {"style 5", 5, Point(128.52f, -114.47f), true},
+    {"style 6", 6, Point(125.6f, -123.55f), false},
+    {"style 7", 7, Point(125.6f, -113.6f), false},
+    {"style 8", 8, Point(127.55f, -119.44f), false},
+    {"style 9", 9, Point(126.58f, -101.5f), false},
+    {"style 10", 10, Point(126.58f, -116.41f), false},
+};
+
+class DressUpHairStyleTest : public DressUpFixture, public ::testing::WithParamInterface<Style> {};
+
+TEST_P(DressUpHairStyleTest, EachHairStyleHasItsFrontOffsetAndBackHair) {
+    const Style& s = GetParam();
+    hair_value = s.style;
+    DressUp* scene = enterDressUp();
+    const std::string n = std::to_string(s.style);
+    EXPECT_EQ(pictureOf(scene->getFrontHair()), "Dressup_Front_hair_" + n + ".png");
+    EXPECT_EQ(scene->getFrontHair()->getPosition(), s.front);
+    EXPECT_EQ(scene->getBackHair()->isVisible(), s.back);
+    if (s.back) {
+        EXPECT_EQ(pictureOf(scene->getBackHair()), "Dressup_back_hair_" + n + ".png");
     }
+    EXPECT_EQ(scene->getBackHair()->getParent(), scene->getFigureLayer());
+    EXPECT_EQ(scene->getBackHair()->getZOrder(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryStyle, DressUpHairStyleTest, ::testing::ValuesIn(kStyles),
+                         CaseName());
 
 TEST_F(DressUpSceneTest, TheSceneIsBuiltAsPageFour) {
     RunningPhase = 1;
@@ -288,24 +348,26 @@ TEST_F(DressUpSceneTest, TheEntryTimersOpenTheBackKeyTheVoiceAndTheBar) {
     EXPECT_TRUE(timersOf(scene).size() > 0);
 }
 
-TEST_F(DressUpSceneTest, AStartWithButtonTouchOffLocksTheListsUntilAnOpening) {
-    for (bool buttonTouch : {true, false}) {
-        SCOPED_TRACE(buttonTouch);
-        ValueForButtonTOuch = buttonTouch;
-        DressUp* scene = enterDressUp();
-        advanceFrames(1);
-        for (int k = 1; k <= 5; ++k) {
-            EXPECT_EQ(scene->getListMenu(k)->isTouchEnabled(), buttonTouch) << k;
-            EXPECT_FALSE(scene->getListView(k)->isTouchEnabled()) << k;
-        }
-        // The automatic opening unlocks the dress list all the same.
-        advanceSeconds(2.8);
-        EXPECT_TRUE(scene->getListMenu(DressUp::kDress)->isTouchEnabled());
-        EXPECT_TRUE(scene->getListView(DressUp::kDress)->isTouchEnabled());
-        runScene(LevelScreen::scene());
-        advanceFrames(2);
+class DressUpButtonTouchTest : public DressUpFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(DressUpButtonTouchTest, AStartWithButtonTouchOffLocksTheListsUntilAnOpening) {
+    const bool buttonTouch = GetParam();
+    ValueForButtonTOuch = buttonTouch;
+    DressUp* scene = enterDressUp();
+    advanceFrames(1);
+    for (int k = 1; k <= 5; ++k) {
+        EXPECT_EQ(scene->getListMenu(k)->isTouchEnabled(), buttonTouch) << k;
+        EXPECT_FALSE(scene->getListView(k)->isTouchEnabled()) << k;
     }
+    // The automatic opening unlocks the dress list all the same.
+    advanceSeconds(2.8);
+    EXPECT_TRUE(scene->getListMenu(DressUp::kDress)->isTouchEnabled());
+    EXPECT_TRUE(scene->getListView(DressUp::kDress)->isTouchEnabled());
 }
+
+INSTANTIATE_TEST_SUITE_P(OnAndOff, DressUpButtonTouchTest, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "ButtonTouchOn" : "ButtonTouchOff");
+});
 
 TEST_F(DressUpSceneTest, TheEyesFollowTheFingerOutsideTheListsAndThePanel) {
     struct Case {
