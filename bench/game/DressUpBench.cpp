@@ -18,29 +18,7 @@ using namespace kestrel;
 
 namespace {
 
-constexpr double kFrameBudget = 1.0 / 60;
-constexpr std::size_t kFrameBytes = 768u * 1024u * 4u;
-
 using Clock = std::chrono::steady_clock;
-
-double since(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The quickest of many copies of a 768 x 1024 frame, the unit of the drawn
-// frame's cost.
-double secondsPerFrameCopy() {
-    std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
-    double best = 1e9;
-    for (int i = 0; i < 300; ++i) {
-        const auto start = Clock::now();
-        std::memcpy(to.data(), from.data(), kFrameBytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        best = std::min(best, since(start));
-    }
-    return best;
-}
 
 // The scene entered and played until the bar answers, with the hair list
 // open and settled: the scene as a player sees it most of the time.
@@ -87,10 +65,10 @@ void BM_DressUpTick(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         bench.frames(1);
-        total += since(start);
+        total += GameBench::secondsSince(start);
     }
     const double mean = state.iterations() ? total / double(state.iterations()) : 0;
-    state.counters["budget_pct"] = mean / kFrameBudget * 100;
+    state.counters["budget_pct"] = mean / GameBench::kFrameBudget * 100;
 }
 BENCHMARK(BM_DressUpTick)->Unit(benchmark::kMicrosecond);
 
@@ -105,10 +83,10 @@ void BM_DressUpDrawnFrame(benchmark::State& state) {
         std::unique_ptr<Canvas> frame = Director::shared().renderFrame();
         // The drawing is carried out when the pixels are read.
         benchmark::DoNotOptimize(frame->pixels());
-        best = std::min(best, since(start));
+        best = std::min(best, GameBench::secondsSince(start));
     }
     state.counters["best_ms"] = best * 1e3;
-    state.counters["copies"] = best / secondsPerFrameCopy();
+    state.counters["copies"] = best / GameBench::secondsPerFrameCopy();
 }
 BENCHMARK(BM_DressUpDrawnFrame)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,14 @@
 #include "GameBench.h"
 
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "kestrel/AudioEngine.h"
 #include "kestrel/AutoreleasePool.h"
@@ -75,4 +81,22 @@ void GameBench::up(Point at, int finger) {
 void GameBench::tap(Point at, int finger) {
     down(at, finger);
     up(at, finger);
+}
+
+double GameBench::secondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double GameBench::secondsPerFrameCopy() {
+    constexpr std::size_t kFrameBytes = std::size_t(768) * 1024 * 4;
+    std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
+    double best = 1e9;
+    for (int i = 0; i < 300; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        std::memcpy(to.data(), from.data(), kFrameBytes);
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+        best = std::min(best, secondsSince(start));
+    }
+    return best;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <string>
 
 #include "kestrel/Geometry.h"
@@ -27,6 +28,12 @@ class GameBench {
     void move(kestrel::Point to, int finger = 0);
     void up(kestrel::Point at, int finger = 0);
     void tap(kestrel::Point at, int finger = 0);
+
+    // The yardsticks of the figures: a 60 Hz frame for a tick, and the
+    // quickest of many copies of a 768 x 1024 frame for a drawn frame.
+    static constexpr double kFrameBudget = 1.0 / 60;
+    static double secondsPerFrameCopy();
+    static double secondsSince(std::chrono::steady_clock::time_point start);
 
   private:
     std::string writable_;

@@ -18,25 +18,9 @@ using namespace kestrel;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-constexpr double kFrameBudget = 1.0 / 60;
-constexpr std::size_t kFrameBytes = std::size_t(768) * 1024 * 4;
 
 double seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
-}
-
-// The quickest copy of a 768 x 1024 frame, the yardstick of a drawn frame.
-double secondsPerCopy() {
-    std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
-    double best = 1e9;
-    for (int i = 0; i < 300; ++i) {
-        const auto start = Clock::now();
-        std::memcpy(to.data(), from.data(), kFrameBytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        best = std::min(best, seconds(start));
-    }
-    return best;
 }
 
 // The studio entered and played up to an open lipstick tray with its items
@@ -86,7 +70,7 @@ void BM_MakeUpTick(benchmark::State& state) {
         total += seconds(start);
     }
     const double mean = state.iterations() ? total / double(state.iterations()) : 0;
-    state.counters["budget_pct"] = mean / kFrameBudget * 100;
+    state.counters["budget_pct"] = mean / GameBench::kFrameBudget * 100;
 }
 BENCHMARK(BM_MakeUpTick)->Unit(benchmark::kMicrosecond);
 
@@ -107,8 +91,8 @@ void BM_MakeUpDrawnFrame(benchmark::State& state) {
     }
     Director::shared().setDrawEveryFrame(false);
     state.counters["best_ms"] = best * 1e3;
-    state.counters["copies"] = best / secondsPerCopy();
-    state.counters["budget_pct"] = best / kFrameBudget * 100;
+    state.counters["copies"] = best / GameBench::secondsPerFrameCopy();
+    state.counters["budget_pct"] = best / GameBench::kFrameBudget * 100;
 }
 BENCHMARK(BM_MakeUpDrawnFrame)->Unit(benchmark::kMillisecond);
 

@@ -20,26 +20,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr double kFrameBudget = 1.0 / 60;
-constexpr std::size_t kFrameBytes = std::size_t(768) * 1024 * 4;
 const Point kSewButton(65, 177);
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The quickest of many copies of a 768 x 1024 frame.
-double secondsPerCopy() {
-    std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
-    double best = 1e9;
-    for (int i = 0; i < 300; ++i) {
-        const auto start = Clock::now();
-        std::memcpy(to.data(), from.data(), kFrameBytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        best = std::min(best, secondsSince(start));
-    }
-    return best;
 }
 
 // The workshop as a replay opens it (no instruction popup), 2 s in: the
@@ -92,7 +76,8 @@ void BM_SewingTick(benchmark::State& state) {
         Director::shared().tick();
         total += secondsSince(start);
     }
-    state.counters["budget_pct"] = 100 * total / double(state.iterations()) / kFrameBudget;
+    state.counters["budget_pct"] =
+        100 * total / double(state.iterations()) / GameBench::kFrameBudget;
 }
 BENCHMARK(BM_SewingTick)->Unit(benchmark::kMicrosecond);
 
@@ -115,7 +100,7 @@ void BM_SewingDrawnFrame(benchmark::State& state) {
         best = std::min(best, secondsSince(start));
     }
     state.counters["best_ms"] = best * 1e3;
-    state.counters["copies"] = best / secondsPerCopy();
+    state.counters["copies"] = best / GameBench::secondsPerFrameCopy();
 }
 BENCHMARK(BM_SewingDrawnFrame)->Unit(benchmark::kMillisecond);
 

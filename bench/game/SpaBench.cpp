@@ -15,24 +15,7 @@ using namespace kestrel;
 
 namespace {
 
-constexpr double kFrameBudget = 1.0 / 60.0;
-constexpr std::size_t kFrameBytes = 768u * 1024u * 4u;
-
 using Clock = std::chrono::steady_clock;
-
-// The quickest of many copies of a whole frame, the yardstick of a drawn frame.
-double secondsPerFrameCopy() {
-    std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
-    double best = 1e9;
-    for (int i = 0; i < 300; ++i) {
-        const auto start = Clock::now();
-        std::memcpy(to.data(), from.data(), kFrameBytes);
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    return best;
-}
 
 // The spa entered and settled, the drops of page 1 and every marker showing.
 Spa_View* enterSpa(GameBench& bench) {
@@ -75,13 +58,13 @@ double bestTick(benchmark::State& state, bool draw) {
 
 // One tick without drawing: the page reset, the blink, 36 drops and 13 markers.
 void BM_SpaTick(benchmark::State& state) {
-    state.counters["budget_pct"] = 100.0 * bestTick(state, false) / kFrameBudget;
+    state.counters["budget_pct"] = 100.0 * bestTick(state, false) / GameBench::kFrameBudget;
 }
 BENCHMARK(BM_SpaTick)->Unit(benchmark::kMicrosecond);
 
 // A tick and its drawing, as the player sees the frame, in frame copies.
 void BM_SpaFrame(benchmark::State& state) {
-    state.counters["copies"] = bestTick(state, true) / secondsPerFrameCopy();
+    state.counters["copies"] = bestTick(state, true) / GameBench::secondsPerFrameCopy();
 }
 BENCHMARK(BM_SpaFrame)->Unit(benchmark::kMillisecond);
 
