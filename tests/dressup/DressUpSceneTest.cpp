@@ -22,119 +22,82 @@ const Point kDefaultFront(129.49f, -118.58f);
 class DressUpSceneTest : public DressUpFixture {};
 
 // What the girl shows of a shared look as the scene is built.
+struct Girl {
+    bool blush;
+    const char* blushPicture;
+    bool shadow;
+    const char* shadowPicture;
+    const char *lashes, *lips, *eyeballs;
+    const char* front;
+    Point frontAt;
+    bool back;
+    const char* backPicture;
+    bool band;
+    const char* bandPicture;
+    const char *shoes, *dress;
+    bool necklace;
+    const char* necklacePicture;
+};
+
+// The girl of a new look: no blush, shadow, band or necklace.
+const Girl kNewGirl = {false,
+                       "dressup glowes5.png",
+                       false,
+                       "dressup eye-shedow_9.png",
+                       "dressup eye-less-_0.png",
+                       "dressup lips_1.png",
+                       "dressup_eye-ball_0.jpg",
+                       "Dressup_Front_hair_0.png",
+                       kDefaultFront,
+                       true,
+                       "Dressup_back_hair_0.png",
+                       false,
+                       "Hair_band_inuse1.png",
+                       "dressup Shoes in use1.png",
+                       "dressup dress in use0.png",
+                       false,
+                       "dress up neckless in use1.png"};
+
+void lastOfEach() {
+    Eyeani_value = 1;
+    Lipstic_value = 1;
+    Cheek_value = 10;
+    Eyebrow_value = 10;
+    Eyecolor_value = 10;
+    hairBandValue = 10;
+    NecklaceValue = 1;
+}
+
+void valuesNoPictureHas() {
+    Eyecolor_value = -2;
+    shoesValue = 0;
+    hair_value = 11;
+}
+
 struct Look {
     const char* what;
     void (*set)();
-    bool blush;
-    std::string blushPicture;
-    bool shadow;
-    std::string shadowPicture;
-    std::string lashes, lips, eyeballs;
-    std::string front;
-    Point frontAt;
-    bool back;
-    std::string backPicture;
-    bool band;
-    std::string bandPicture;
-    std::string shoes, dress;
-    bool necklace;
-    std::string necklacePicture;
+    Girl girl;
     const char* logged;  // a line the build writes, if any
 };
 
 const Look kLooks[] = {
-    {"a new look",
-     [] {},
-     false,
-     "dressup glowes5.png",
-     false,
-     "dressup eye-shedow_9.png",
-     "dressup eye-less-_0.png",
-     "dressup lips_1.png",
-     "dressup_eye-ball_0.jpg",
-     "Dressup_Front_hair_0.png",
-     kDefaultFront,
-     true,
-     "Dressup_back_hair_0.png",
-     false,
-     "Hair_band_inuse1.png",
-     "dressup Shoes in use1.png",
-     "dressup dress in use0.png",
-     false,
-     "dress up neckless in use1.png",
+    {"a new look", [] {}, kNewGirl, nullptr},
+    {"the studio's look and an old outfit", wearAnOldLook,
+     Girl{true, "dressup glowes6.png", true, "dressup eye-shedow_7.png", "dressup eye-less-_2.png",
+          "dressup lips_5.png", "dressup_eye-ball_3.jpg", "Dressup_Front_hair_4.png",
+          Point(128.52f, -114.47f), false, "Dressup_back_hair_0.png", true, "Hair_band_inuse2.png",
+          "dressup Shoes in use10.png", "dressup dress in use8.png", true,
+          "dressup_necklace_inuse9.png"},
      nullptr},
-    {"the studio's look and an old outfit",
-     wearAnOldLook,
-     true,
-     "dressup glowes6.png",
-     true,
-     "dressup eye-shedow_7.png",
-     "dressup eye-less-_2.png",
-     "dressup lips_5.png",
-     "dressup_eye-ball_3.jpg",
-     "Dressup_Front_hair_4.png",
-     Point(128.52f, -114.47f),
-     false,
-     "Dressup_back_hair_0.png",
-     true,
-     "Hair_band_inuse2.png",
-     "dressup Shoes in use10.png",
-     "dressup dress in use8.png",
-     true,
-     "dressup_necklace_inuse9.png",
+    {"lashes 1, lips 1 and the last of each", lastOfEach,
+     Girl{true, "dressup glowes10.png", true, "dressup eye-shedow_10.png",
+          "dressup eye-less-_1.png", "dressup lips_1.png", "dressup_eye-ball_10.jpg",
+          "Dressup_Front_hair_0.png", kDefaultFront, true, "Dressup_back_hair_0.png", true,
+          "Hair_band_inuse10.png", "dressup Shoes in use1.png", "dressup dress in use0.png", true,
+          "dressup_necklace_inuse1.png"},
      nullptr},
-    {"lashes 1, lips 1 and the last of each",
-     [] {
-         Eyeani_value = 1;
-         Lipstic_value = 1;
-         Cheek_value = 10;
-         Eyebrow_value = 10;
-         Eyecolor_value = 10;
-         hairBandValue = 10;
-         NecklaceValue = 1;
-     },
-     true,
-     "dressup glowes10.png",
-     true,
-     "dressup eye-shedow_10.png",
-     "dressup eye-less-_1.png",
-     "dressup lips_1.png",
-     "dressup_eye-ball_10.jpg",
-     "Dressup_Front_hair_0.png",
-     kDefaultFront,
-     true,
-     "Dressup_back_hair_0.png",
-     true,
-     "Hair_band_inuse10.png",
-     "dressup Shoes in use1.png",
-     "dressup dress in use0.png",
-     true,
-     "dressup_necklace_inuse1.png",
-     nullptr},
-    {"values no picture has",
-     [] {
-         Eyecolor_value = -2;
-         shoesValue = 0;
-         hair_value = 11;
-     },
-     false,
-     "dressup glowes5.png",
-     false,
-     "dressup eye-shedow_9.png",
-     "dressup eye-less-_0.png",
-     "dressup lips_1.png",
-     "dressup_eye-ball_0.jpg",
-     "Dressup_Front_hair_0.png",
-     kDefaultFront,
-     true,
-     "Dressup_back_hair_0.png",
-     false,
-     "Hair_band_inuse1.png",
-     "dressup Shoes in use1.png",
-     "dressup dress in use0.png",
-     false,
-     "dress up neckless in use1.png",
-     "hair style 11 unknown"},
+    {"values no picture has", valuesNoPictureHas, kNewGirl, "hair style 11 unknown"},
 };
 
 class DressUpLookTest : public DressUpFixture, public ::testing::WithParamInterface<Look> {};
@@ -145,27 +108,27 @@ TEST_P(DressUpLookTest, TheGirlWearsTheSharedLookByItsConditions) {
     log().clear();
     DressUp* scene = enterDressUp();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->getBlush()->isVisible(), look.blush);
-    EXPECT_EQ(pictureOf(scene->getBlush()), look.blushPicture);
-    EXPECT_EQ(scene->getEyeShadow()->isVisible(), look.shadow);
-    EXPECT_EQ(pictureOf(scene->getEyeShadow()), look.shadowPicture);
+    EXPECT_EQ(scene->getBlush()->isVisible(), look.girl.blush);
+    EXPECT_EQ(pictureOf(scene->getBlush()), look.girl.blushPicture);
+    EXPECT_EQ(scene->getEyeShadow()->isVisible(), look.girl.shadow);
+    EXPECT_EQ(pictureOf(scene->getEyeShadow()), look.girl.shadowPicture);
     EXPECT_TRUE(scene->getLashes()->isVisible());
-    EXPECT_EQ(pictureOf(scene->getLashes()), look.lashes);
-    EXPECT_EQ(pictureOf(scene->getLips()), look.lips);
-    EXPECT_EQ(pictureOf(scene->getLeftEyeball()), look.eyeballs);
-    EXPECT_EQ(pictureOf(scene->getRightEyeball()), look.eyeballs);
-    EXPECT_EQ(pictureOf(scene->getFrontHair()), look.front);
-    EXPECT_EQ(scene->getFrontHair()->getPosition(), look.frontAt);
-    EXPECT_EQ(scene->getBackHair()->isVisible(), look.back);
-    EXPECT_EQ(pictureOf(scene->getBackHair()), look.backPicture);
-    EXPECT_EQ(scene->getHairBand()->isVisible(), look.band);
-    EXPECT_EQ(pictureOf(scene->getHairBand()), look.bandPicture);
+    EXPECT_EQ(pictureOf(scene->getLashes()), look.girl.lashes);
+    EXPECT_EQ(pictureOf(scene->getLips()), look.girl.lips);
+    EXPECT_EQ(pictureOf(scene->getLeftEyeball()), look.girl.eyeballs);
+    EXPECT_EQ(pictureOf(scene->getRightEyeball()), look.girl.eyeballs);
+    EXPECT_EQ(pictureOf(scene->getFrontHair()), look.girl.front);
+    EXPECT_EQ(scene->getFrontHair()->getPosition(), look.girl.frontAt);
+    EXPECT_EQ(scene->getBackHair()->isVisible(), look.girl.back);
+    EXPECT_EQ(pictureOf(scene->getBackHair()), look.girl.backPicture);
+    EXPECT_EQ(scene->getHairBand()->isVisible(), look.girl.band);
+    EXPECT_EQ(pictureOf(scene->getHairBand()), look.girl.bandPicture);
     EXPECT_TRUE(scene->getShoes()->isVisible());
-    EXPECT_EQ(pictureOf(scene->getShoes()), look.shoes);
+    EXPECT_EQ(pictureOf(scene->getShoes()), look.girl.shoes);
     EXPECT_TRUE(scene->getDress()->isVisible());
-    EXPECT_EQ(pictureOf(scene->getDress()), look.dress);
-    EXPECT_EQ(scene->getNecklace()->isVisible(), look.necklace);
-    EXPECT_EQ(pictureOf(scene->getNecklace()), look.necklacePicture);
+    EXPECT_EQ(pictureOf(scene->getDress()), look.girl.dress);
+    EXPECT_EQ(scene->getNecklace()->isVisible(), look.girl.necklace);
+    EXPECT_EQ(pictureOf(scene->getNecklace()), look.girl.necklacePicture);
     // The eye colour is logged around its use.
     const auto lines = logLines();
     const std::string before = "Eyecolor_value= " + std::to_string(Eyecolor_value);
