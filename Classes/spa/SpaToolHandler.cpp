@@ -18,7 +18,6 @@ using namespace SpaData;
 namespace {
 constexpr const char* kTapSound = "Spa_Tap button.mp3";
 constexpr const char* kShowerLoop = "Spa_shower.mp3";
-constexpr int kMaskFrontZ = 3;
 
 bool onAnEyeSpot(const Sprite* slice) {
     return slice->getPosition() == kEyeSpots[0] || slice->getPosition() == kEyeSpots[1];

@@ -19,6 +19,11 @@ using namespace kestrel;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr double kFrameBudget = 1.0 / 60;
+
+double since(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
 
 // The scene entered and played until the bar answers, with the hair list
 // open and settled: the scene as a player sees it most of the time.
@@ -65,10 +70,10 @@ void BM_DressUpTick(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         bench.frames(1);
-        total += GameBench::secondsSince(start);
+        total += since(start);
     }
     const double mean = state.iterations() ? total / double(state.iterations()) : 0;
-    state.counters["budget_pct"] = mean / GameBench::kFrameBudget * 100;
+    state.counters["budget_pct"] = mean / kFrameBudget * 100;
 }
 BENCHMARK(BM_DressUpTick)->Unit(benchmark::kMicrosecond);
 
@@ -83,7 +88,7 @@ void BM_DressUpDrawnFrame(benchmark::State& state) {
         std::unique_ptr<Canvas> frame = Director::shared().renderFrame();
         // The drawing is carried out when the pixels are read.
         benchmark::DoNotOptimize(frame->pixels());
-        best = std::min(best, GameBench::secondsSince(start));
+        best = std::min(best, since(start));
     }
     state.counters["best_ms"] = best * 1e3;
     state.counters["copies"] = best / GameBench::secondsPerFrameCopy();

@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -83,20 +84,17 @@ void GameBench::tap(Point at, int finger) {
     up(at, finger);
 }
 
-double GameBench::secondsSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 double GameBench::secondsPerFrameCopy() {
-    constexpr std::size_t kFrameBytes = std::size_t(768) * 1024 * 4;
-    std::vector<uint8_t> from(kFrameBytes, 1), to(kFrameBytes, 2);
+    using Clock = std::chrono::steady_clock;
+    const std::size_t bytes = std::size_t(768) * 1024 * 4;
+    std::vector<uint8_t> from(bytes, 1), to(bytes, 2);
     double best = 1e9;
     for (int i = 0; i < 300; ++i) {
-        const auto start = std::chrono::steady_clock::now();
-        std::memcpy(to.data(), from.data(), kFrameBytes);
+        const auto start = Clock::now();
+        std::memcpy(to.data(), from.data(), bytes);
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
-        best = std::min(best, secondsSince(start));
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
     }
     return best;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 
 #include "kestrel/Geometry.h"
@@ -29,11 +28,9 @@ class GameBench {
     void up(kestrel::Point at, int finger = 0);
     void tap(kestrel::Point at, int finger = 0);
 
-    // The yardsticks of the figures: a 60 Hz frame for a tick, and the
-    // quickest of many copies of a 768 x 1024 frame for a drawn frame.
-    static constexpr double kFrameBudget = 1.0 / 60;
+    // The quickest of many copies of a whole 768 x 1024 RGBA frame, the
+    // yardstick of a drawn frame: a frame's "copies" are its time over this.
     static double secondsPerFrameCopy();
-    static double secondsSince(std::chrono::steady_clock::time_point start);
 
   private:
     std::string writable_;

@@ -18,6 +18,7 @@ using namespace kestrel;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+constexpr double kFrameBudget = 1.0 / 60;
 
 double seconds(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
@@ -70,7 +71,7 @@ void BM_MakeUpTick(benchmark::State& state) {
         total += seconds(start);
     }
     const double mean = state.iterations() ? total / double(state.iterations()) : 0;
-    state.counters["budget_pct"] = mean / GameBench::kFrameBudget * 100;
+    state.counters["budget_pct"] = mean / kFrameBudget * 100;
 }
 BENCHMARK(BM_MakeUpTick)->Unit(benchmark::kMicrosecond);
 
@@ -92,7 +93,7 @@ void BM_MakeUpDrawnFrame(benchmark::State& state) {
     Director::shared().setDrawEveryFrame(false);
     state.counters["best_ms"] = best * 1e3;
     state.counters["copies"] = best / GameBench::secondsPerFrameCopy();
-    state.counters["budget_pct"] = best / GameBench::kFrameBudget * 100;
+    state.counters["budget_pct"] = best / kFrameBudget * 100;
 }
 BENCHMARK(BM_MakeUpDrawnFrame)->Unit(benchmark::kMillisecond);
 

@@ -20,6 +20,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr double kFrameBudget = 1.0 / 60;
 const Point kSewButton(65, 177);
 
 double secondsSince(Clock::time_point start) {
@@ -76,8 +77,7 @@ void BM_SewingTick(benchmark::State& state) {
         Director::shared().tick();
         total += secondsSince(start);
     }
-    state.counters["budget_pct"] =
-        100 * total / double(state.iterations()) / GameBench::kFrameBudget;
+    state.counters["budget_pct"] = 100 * total / double(state.iterations()) / kFrameBudget;
 }
 BENCHMARK(BM_SewingTick)->Unit(benchmark::kMicrosecond);
 

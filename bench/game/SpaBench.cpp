@@ -15,6 +15,8 @@ using namespace kestrel;
 
 namespace {
 
+constexpr double kFrameBudget = 1.0 / 60.0;
+
 using Clock = std::chrono::steady_clock;
 
 // The spa entered and settled, the drops of page 1 and every marker showing.
@@ -58,7 +60,7 @@ double bestTick(benchmark::State& state, bool draw) {
 
 // One tick without drawing: the page reset, the blink, 36 drops and 13 markers.
 void BM_SpaTick(benchmark::State& state) {
-    state.counters["budget_pct"] = 100.0 * bestTick(state, false) / GameBench::kFrameBudget;
+    state.counters["budget_pct"] = 100.0 * bestTick(state, false) / kFrameBudget;
 }
 BENCHMARK(BM_SpaTick)->Unit(benchmark::kMicrosecond);
 
