@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "EventFormat.h"
 #include "StandInLines.h"
 #include "jni/NativeEntry.h"
+#include "kestrel/Image.h"
 #include "kestrel/MenuItemImage.h"
 #include "kestrel/Sprite.h"
 #include "kestrel/Texture.h"
@@ -101,6 +103,22 @@ std::string ComponentFixture::pictureOf(const Node* node) {
 
 std::string ComponentFixture::normalPictureOf(const MenuItemImage* item) {
     return pictureOf(item->getNormalImage());
+}
+
+Color4 ComponentFixture::imagePixel(const Image& image, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(image.height() - 1 - y) * image.width() +
+                           static_cast<std::size_t>(x)) *
+                          4;
+    const auto& p = image.rgba();
+    return Color4(p[i], p[i + 1], p[i + 2], p[i + 3]);
+}
+
+std::vector<std::string> ComponentFixture::shareSheetCalls() {
+    std::vector<std::string> found;
+    for (const HostCall& call : HostStandIn::instance().calls())
+        if (call.method == "SaveImageAndroidJNI")
+            found.push_back(runner::EventFormat::hostCall(call));
+    return found;
 }
 
 // -------------------------------------------------------------- ChooserFixture
