@@ -1,5 +1,6 @@
 #include "kestrel/GraphicsView.h"
 
+#include "EngineHooks.h"
 #include "kestrel/Log.h"
 
 namespace kestrel {
@@ -44,6 +45,13 @@ Point GraphicsView::designToView(const Point& designPoint) const {
                  (design.height - designPoint.y) * frame_.height / design.height);
 }
 
+void GraphicsView::note(const char* step) {
+    // A long game must not grow the record without bound: the oldest half goes.
+    if (steps_.size() >= kMaxRecordedSteps)
+        steps_.erase(steps_.begin(), steps_.begin() + kMaxRecordedSteps / 2);
+    steps_.push_back(step);
+}
+
 void GraphicsView::recoverGraphicsState() {
     ++recoveries_;
     invalidateStateCache();
@@ -53,12 +61,12 @@ void GraphicsView::recoverGraphicsState() {
     KLOG("GraphicsView: graphics state recovered");
 }
 
-void GraphicsView::reset() {
-    frame_ = Size(768, 1024);
-    design_ = Size(768, 1024);
-    hasDesign_ = false;
-    recoveries_ = 0;
-    steps_.clear();
+void EngineHooks::reset(GraphicsView& view) {
+    view.frame_ = Size(768, 1024);
+    view.design_ = Size(768, 1024);
+    view.hasDesign_ = false;
+    view.recoveries_ = 0;
+    view.steps_.clear();
 }
 
 }  // namespace kestrel

@@ -1,5 +1,6 @@
 #include "kestrel/MessageBox.h"
 
+#include "EngineHooks.h"
 #include "kestrel/Log.h"
 
 namespace kestrel {
@@ -26,10 +27,6 @@ const std::vector<std::pair<std::string, std::string>>& MessageBox::shown() {
     return state().shown;
 }
 
-std::string MessageBox::format(const std::string& message, const std::string& title) {
-    return "box " + title + " | " + message;
-}
-
-void MessageBox::reset() { state().shown.clear(); }
+void EngineHooks::resetMessageBoxes() { state().shown.clear(); }
 
 }  // namespace kestrel

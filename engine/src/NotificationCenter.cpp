@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "EngineHooks.h"
+
 namespace kestrel {
 
 NotificationCenter& NotificationCenter::shared() {
@@ -53,6 +55,9 @@ bool NotificationCenter::alive(ObserverId id) const {
 }
 
 void NotificationCenter::post(const std::string& name, Ref* object) {
+    // A long game must not grow the record without bound: the oldest half goes.
+    if (posts_.size() >= kMaxRecordedPosts)
+        posts_.erase(posts_.begin(), posts_.begin() + kMaxRecordedPosts / 2);
     posts_.push_back(name);
     if (listener_) listener_(name, object);
     // Deliver to a snapshot: observers may add or remove observers.
@@ -70,12 +75,10 @@ void NotificationCenter::post(const std::string& name, Ref* object) {
 
 void NotificationCenter::setPostListener(PostListener listener) { listener_ = std::move(listener); }
 
-std::string NotificationCenter::formatPost(const std::string& name) { return "note " + name; }
-
-void NotificationCenter::reset() {
-    observers_.clear();
-    posts_.clear();
-    lastId_ = 0;
+void EngineHooks::reset(NotificationCenter& centre) {
+    centre.observers_.clear();
+    centre.posts_.clear();
+    centre.lastId_ = 0;
 }
 
 }  // namespace kestrel

@@ -12,6 +12,7 @@
 #include "kestrel/Layer.h"
 #include "kestrel/Scene.h"
 #include "kestrel/Touch.h"
+#include "kestrel/testing/HostStandIn.h"
 #include "shell/GameApp.h"
 #include "shell/GameState.h"
 #include "shell/RoundFadeTransition.h"

@@ -18,10 +18,6 @@ class MessageBox {
     static void setListener(Listener listener);
     // Every box shown, as (message, title), in order.
     static const std::vector<std::pair<std::string, std::string>>& shown();
-    // The runner's line: "box TITLE | MESSAGE".
-    static std::string format(const std::string& message, const std::string& title);
-    // Forgets the boxes shown; the listener stays.
-    static void reset();
 };
 
 }  // namespace kestrel
