@@ -127,7 +127,7 @@ TEST(MessageBoxTest, BoxesAreLoggedAndHandedToTheHost) {
 
 TEST(MessageBoxTest, ALongGameKeepsOnlyTheLatestBoxes) {
     kestrel::testing::resetMessageBoxes();
-    Log::setEchoToStderr(false);
+    kestrel::Log::setEchoToStderr(false);
     LogCapture quiet;
     const std::size_t total = MessageBox::kMaxRecordedBoxes * 3 + 5;
     for (std::size_t i = 0; i < total; ++i) MessageBox::show("box " + std::to_string(i), "t");
@@ -138,7 +138,7 @@ TEST(MessageBoxTest, ALongGameKeepsOnlyTheLatestBoxes) {
     for (std::size_t i = 0; i < shown.size(); ++i)
         ASSERT_EQ(shown[i].first, "box " + std::to_string(first + i));
     kestrel::testing::resetMessageBoxes();
-    Log::setEchoToStderr(true);
+    kestrel::Log::setEchoToStderr(true);
 }
 
 TEST_F(NotificationTest, ALongGameKeepsOnlyTheLatestPosts) {
