@@ -11,6 +11,7 @@
 #include "kestrel/ScaleTo.h"
 #include "kestrel/Scene.h"
 #include "kestrel/Sequence.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 
@@ -22,7 +23,7 @@ constexpr float kFrame = 1.0f / 60;
 // Half the nodes drift back and forth, half pulse: the title's hands and dress.
 Scene* sceneWithRunningActions() {
     Director& director = Director::shared();
-    director.reset();
+    kestrel::testing::reset(director);
     Scene* scene = Scene::create();
     director.runWithScene(scene);
     for (int i = 0; i < kActions; ++i) {
@@ -48,7 +49,7 @@ void BM_TickWithRunningActions(benchmark::State& state) {
     for (auto _ : state) director.tick();
     state.SetItemsProcessed(state.iterations() * kActions);
     benchmark::DoNotOptimize(scene->getChildren().back()->getScale());
-    director.reset();
+    kestrel::testing::reset(director);
     AutoreleasePool::drain();
 }
 BENCHMARK(BM_TickWithRunningActions)->Unit(benchmark::kMicrosecond);
@@ -125,7 +126,7 @@ void BM_PlainInterpolationIntoNodes(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kActions);
     benchmark::DoNotOptimize(nodes.back()->getScale());
-    Director::shared().reset();
+    kestrel::testing::reset(Director::shared());
     AutoreleasePool::drain();
 }
 BENCHMARK(BM_PlainInterpolationIntoNodes)->Unit(benchmark::kMicrosecond);

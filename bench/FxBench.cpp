@@ -12,6 +12,7 @@
 #include "kestrel/ParticleSystem.h"
 #include "kestrel/Paths.h"
 #include "kestrel/Scene.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 
@@ -46,7 +47,7 @@ class Stage {
         if (mkdtemp(pattern.data())) folder_ = pattern + "/";
         std::ofstream(folder_ + "spray.plist") << kSpray;
         Paths::setContentFolder(folder_);
-        Director::shared().reset();
+        kestrel::testing::reset(Director::shared());
         scene_ = Scene::create();
         Director::shared().runWithScene(scene_);
         for (int i = 0; i < kSystems; ++i) {
@@ -58,7 +59,7 @@ class Stage {
         for (int i = 0; i < 180; ++i) Director::shared().tick();
     }
     ~Stage() {
-        Director::shared().reset();
+        kestrel::testing::reset(Director::shared());
         AutoreleasePool::drain();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);

@@ -5,6 +5,7 @@
 #include "kestrel/Director.h"
 #include "kestrel/Log.h"
 #include "kestrel/Scene.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 
@@ -25,7 +26,7 @@ class Beat : public Node {
 void BM_TickWith1000Timers(benchmark::State& state) {
     Log::setEchoToStderr(false);
     Director& director = Director::shared();
-    director.reset();
+    kestrel::testing::reset(director);
     Scene* scene = Scene::create();
     director.runWithScene(scene);
     std::vector<Beat*> beats;
@@ -38,13 +39,13 @@ void BM_TickWith1000Timers(benchmark::State& state) {
     director.tick();
     for (auto _ : state) director.tick();
     benchmark::DoNotOptimize(beats.front()->count);
-    director.reset();
+    kestrel::testing::reset(director);
 }
 BENCHMARK(BM_TickWith1000Timers);
 
 // The same 1,000 callbacks called straight from a loop, for comparison.
 void BM_PlainLoopOf1000Callbacks(benchmark::State& state) {
-    Director::shared().reset();
+    kestrel::testing::reset(Director::shared());
     std::vector<RefPtr<Beat>> beats;
     for (int i = 0; i < 1000; ++i) beats.emplace_back(Beat::create());
     const TimerSelector selector = timerSelector(&Beat::beat);
@@ -52,7 +53,7 @@ void BM_PlainLoopOf1000Callbacks(benchmark::State& state) {
         for (const RefPtr<Beat>& b : beats) (static_cast<Ref*>(b.get())->*selector)(1.0f / 60);
     benchmark::DoNotOptimize(beats.front()->count);
     beats.clear();
-    Director::shared().reset();
+    kestrel::testing::reset(Director::shared());
 }
 BENCHMARK(BM_PlainLoopOf1000Callbacks);
 

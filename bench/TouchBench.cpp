@@ -6,6 +6,7 @@
 #include "kestrel/Layer.h"
 #include "kestrel/Log.h"
 #include "kestrel/Scene.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 
@@ -39,7 +40,7 @@ class Strip : public Layer {
 void BM_TouchThrough200Delegates(benchmark::State& state) {
     Log::setEchoToStderr(false);
     Director& director = Director::shared();
-    director.reset();
+    kestrel::testing::reset(director);
     Scene* scene = Scene::create();
     director.runWithScene(scene);
     for (int i = 0; i < 100; ++i) scene->addChild(Strip::create(i));
@@ -55,13 +56,13 @@ void BM_TouchThrough200Delegates(benchmark::State& state) {
         director.handleTouches(Phase::Moved, {{0, at}});
         director.handleTouches(Phase::Ended, {{0, at}});
     }
-    director.reset();
+    kestrel::testing::reset(director);
 }
 BENCHMARK(BM_TouchThrough200Delegates);
 
 // The same 200 handler calls made straight from a loop, for comparison.
 void BM_PlainLoopOf200Handlers(benchmark::State& state) {
-    Director::shared().reset();
+    kestrel::testing::reset(Director::shared());
     std::vector<RefPtr<Strip>> strips;
     for (int i = 0; i < 200; ++i) strips.emplace_back(Strip::create(i));
     Touch touch;
@@ -75,7 +76,7 @@ void BM_PlainLoopOf200Handlers(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(strips[42]->moves);
     strips.clear();
-    Director::shared().reset();
+    kestrel::testing::reset(Director::shared());
 }
 BENCHMARK(BM_PlainLoopOf200Handlers);
 

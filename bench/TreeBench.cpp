@@ -8,6 +8,7 @@
 #include "kestrel/Log.h"
 #include "kestrel/Scene.h"
 #include "kestrel/Touch.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 
@@ -22,7 +23,7 @@ struct Salon {
     explicit Salon(int count, int others = 60) {
         Log::setEchoToStderr(false);
         Director& director = Director::shared();
-        director.reset();
+        kestrel::testing::reset(director);
         Scene* scene = Scene::create();
         layer = Layer::create();
         layer->setScale(0.9f);
@@ -40,7 +41,7 @@ struct Salon {
             strands.push_back(strand);
         }
     }
-    ~Salon() { Director::shared().reset(); }
+    ~Salon() { kestrel::testing::reset(Director::shared()); }
 };
 
 // One processed move of the comb: every strand tests the touch in its own space.

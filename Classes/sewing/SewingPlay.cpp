@@ -211,9 +211,7 @@ void SewingPlay::start_key(float) { setBackKeyEnabled(true); }
 // otherwise leave the back key off for good, so it keeps its due time.
 void SewingPlay::endGame() {
     const TimerSelector startKey = timerSelector(&SewingPlay::start_key);
-    double keyDueIn = -1;
-    for (const auto& timer : Scheduler::shared().pendingTimers(this))
-        if (timer.selector == startKey) keyDueIn = timer.dueIn;
+    const double keyDueIn = Scheduler::shared().timeUntilCall(this, startKey);
     unscheduleAllSelectors();
     if (keyDueIn >= 0) scheduleOnce(startKey, float(keyDueIn));
     w_.sewingGirl->setVisible(false);

@@ -203,23 +203,33 @@ void SettingPanel::toggleSound() {
 
 void SettingPanel::share() {
     playClick();
-    if (!captureScreenshot()) {
-        // Nothing to share: the host's sheet stays closed and the button
-        // answers again at once.
-        Log::write("Image not saved; the share sheet is not opened");
+    if (!shareWithoutTrays()) {
+        // The button answers again at once.
         share_->setEnabled(true);
         return;
     }
-    Log::write("Image Captured Successfully");
     share_->setEnabled(false);
     scheduleOnce(timerSelector(&SettingPanel::enable_share_btn), kShareEnableDelay);
-    demoClass::Open_Share_Sheet();
 }
 
-bool SettingPanel::captureScreenshot() {
+bool SettingPanel::shareWithoutTrays() {
     Node* scene = getParent();
     if (!scene) {
         Log::write("Screenshot: the settings overlay is on no mini-game");
+        Log::write("Image not saved; the share sheet is not opened");
+        return false;
+    }
+    std::vector<Node*> hidden{this};
+    for (int tag : tagsHiddenFromTheScreenshot()) {
+        // A tray the mini-game has not built (yet) is simply not there.
+        if (Node* child = scene->getChildByTag(tag)) hidden.push_back(child);
+    }
+    return shareScreenshotOf(scene, hidden);
+}
+
+bool SettingPanel::shareScreenshotOf(Node* layer, const std::vector<Node*>& hidden) {
+    if (!layer) {
+        Log::write("Image not saved; the share sheet is not opened");
         return false;
     }
     // Pictures in use stay with their sprites; the rest are read again later.
@@ -227,25 +237,24 @@ bool SettingPanel::captureScreenshot() {
     const Size win = Director::shared().getWinSize();
     RenderTexture* picture =
         RenderTexture::create(static_cast<int>(win.width), static_cast<int>(win.height));
-    if (!picture) return false;
-    picture->setPosition(win.width / 2, win.height / 2);
-
-    setVisible(false);
-    std::vector<Node*> hidden;
-    for (int tag : tagsHiddenFromTheScreenshot()) {
-        // A tray the mini-game has not built (yet) is simply not there.
-        if (Node* child = scene->getChildByTag(tag)) {
-            child->setVisible(false);
-            hidden.push_back(child);
-        }
+    bool saved = false;
+    if (picture) {
+        picture->setPosition(win.width / 2, win.height / 2);
+        for (Node* node : hidden) node->setVisible(false);
+        picture->begin();
+        picture->visitNode(layer);
+        picture->end();
+        for (Node* node : hidden) node->setVisible(true);
+        saved = picture->saveToFile(kScreenshotFile, RenderTexture::ImageFormat::PNG);
     }
-    picture->begin();
-    picture->visitNode(scene);
-    picture->end();
-    for (Node* child : hidden) child->setVisible(true);
-    setVisible(true);
-
-    return picture->saveToFile(kScreenshotFile, RenderTexture::ImageFormat::PNG);
+    if (!saved) {
+        // Nothing to share: the host's sheet stays closed.
+        Log::write("Image not saved; the share sheet is not opened");
+        return false;
+    }
+    Log::write("Image Captured Successfully");
+    demoClass::Open_Share_Sheet();
+    return true;
 }
 
 void SettingPanel::touchesBegan(const TouchSet& touches) {

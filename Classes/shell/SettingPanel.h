@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "kestrel/Layer.h"
 
 namespace kestrel {
@@ -43,6 +45,11 @@ class SettingPanel : public kestrel::Layer {
 
     // The screenshot's file in the writable folder.
     static constexpr const char* kScreenshotFile = "Image_Save.png";
+    // The share every screen offers: the layer drawn into kScreenshotFile
+    // with `hidden` out of sight meanwhile (shown again afterwards), then the
+    // host's share sheet. False, with a log line and no sheet, when no file
+    // was written.
+    static bool shareScreenshotOf(kestrel::Node* layer, const std::vector<kestrel::Node*>& hidden);
 
     void touchesBegan(const kestrel::TouchSet& touches) override;
     void touchesMoved(const kestrel::TouchSet& touches) override;
@@ -63,9 +70,9 @@ class SettingPanel : public kestrel::Layer {
     void share();
     // Cancels the share button's pending return after a share.
     void dropShareComeback();
-    // Saves the parent's picture without the overlay and the mini-game's
-    // trays; false when no file was written.
-    bool captureScreenshot();
+    // The parent's picture without the overlay and the mini-game's trays,
+    // shared; false when no file was written.
+    bool shareWithoutTrays();
     // Back to the resting scale, with nothing running.
     static void settle(kestrel::Node* button);
 

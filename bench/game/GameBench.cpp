@@ -19,13 +19,14 @@
 #include "kestrel/Paths.h"
 #include "kestrel/Random.h"
 #include "kestrel/Scene.h"
+#include "kestrel/testing/Reset.h"
 #include "shell/GameState.h"
 
 using namespace kestrel;
 
 GameBench::GameBench() {
     Log::setEchoToStderr(false);
-    Director::shared().reset();
+    kestrel::testing::reset(Director::shared());
     Paths::setContentFolder(BENCH_CONTENT_DIR);
     std::string pattern =
         (std::filesystem::temp_directory_path() / "velvetine-bench-XXXXXX").string();
@@ -40,8 +41,8 @@ GameBench::GameBench() {
 }
 
 GameBench::~GameBench() {
-    Director::shared().reset();
-    AudioEngine::shared().reset();
+    kestrel::testing::reset(Director::shared());
+    kestrel::testing::reset(AudioEngine::shared());
     AutoreleasePool::drain();
     restoreInitialGameState();
     std::error_code ec;

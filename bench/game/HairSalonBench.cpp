@@ -2,6 +2,7 @@
 
 #include "GameBench.h"
 #include "hairsalon/HairSalon.h"
+#include "kestrel/Canvas.h"
 #include "kestrel/Director.h"
 #include "kestrel/Scene.h"
 #include "kestrel/Sprite.h"
@@ -70,8 +71,16 @@ void BM_HairSalonDrawnFrame(benchmark::State& state) {
     bench.run(HairSalon::scene());
     bench.seconds(1.0);
     Director::shared().setDrawEveryFrame(true);
-    for (auto _ : state) bench.frames(1);
+    for (auto _ : state) {
+        bench.frames(1);
+        // The canvas draws what the frame recorded when its pixels are read.
+        benchmark::DoNotOptimize(Director::shared().lastFrame()->pixels());
+    }
     Director::shared().setDrawEveryFrame(false);
+    // Seconds per frame over seconds per copy.
+    state.counters["copies"] = benchmark::Counter(
+        GameBench::secondsPerFrameCopy(),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HairSalonDrawnFrame)->Unit(benchmark::kMillisecond);
 

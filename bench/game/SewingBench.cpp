@@ -96,7 +96,8 @@ void BM_SewingDrawnFrame(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = Clock::now();
         std::unique_ptr<Canvas> frame = Director::shared().renderFrame();
-        benchmark::DoNotOptimize(frame.get());
+        // The canvas draws what it recorded when its pixels are read.
+        benchmark::DoNotOptimize(frame->pixels());
         best = std::min(best, secondsSince(start));
     }
     state.counters["best_ms"] = best * 1e3;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GameBench.h"
+#include "kestrel/Canvas.h"
 #include "kestrel/Director.h"
 #include "kestrel/Scene.h"
 #include "kestrel/Sprite.h"
@@ -51,6 +52,8 @@ double bestTick(benchmark::State& state, bool draw) {
     for (auto _ : state) {
         const auto start = Clock::now();
         bench.frames(1);
+        // The canvas draws what the frame recorded when its pixels are read.
+        if (draw) benchmark::DoNotOptimize(Director::shared().lastFrame()->pixels());
         best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
     }
     Director::shared().setDrawEveryFrame(false);

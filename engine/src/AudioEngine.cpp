@@ -6,6 +6,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "BoundedRecord.h"
+#include "EngineHooks.h"
 #include "kestrel/Director.h"
 #include "kestrel/Log.h"
 #include "kestrel/Paths.h"
@@ -109,9 +111,7 @@ AudioEngine& AudioEngine::shared() {
 }
 
 void AudioEngine::record(Event event) {
-    if (events_.size() >= kMaxRecordedEvents)
-        events_.erase(events_.begin(), events_.begin() + kMaxRecordedEvents / 2);
-    events_.push_back(event);
+    appendBounded(events_, kMaxRecordedEvents, event);
     if (listener_) listener_(events_.back());
 }
 
@@ -218,44 +218,18 @@ float AudioEngine::soundLength(const std::string& file) {
 
 void AudioEngine::setEventListener(EventListener listener) { listener_ = std::move(listener); }
 
-std::string AudioEngine::format(const Event& event) {
-    char number[32];
-    switch (event.kind) {
-        case Event::Kind::MusicPlay:
-            return "audio music play " + event.file + (event.loop ? " loop" : " once");
-        case Event::Kind::MusicPause:
-            return "audio music pause";
-        case Event::Kind::MusicResume:
-            return "audio music resume";
-        case Event::Kind::MusicVolume:
-            std::snprintf(number, sizeof number, "%g", static_cast<double>(event.volume));
-            return std::string("audio music volume ") + number;
-        case Event::Kind::EffectPlay:
-            return "audio effect play " + event.file + (event.loop ? " loop" : " once") + " #" +
-                   std::to_string(event.id);
-        case Event::Kind::EffectStop:
-            return "audio effect stop #" + std::to_string(event.id);
-        case Event::Kind::EffectStopAll:
-            return "audio effect stop-all";
-        case Event::Kind::EffectVolume:
-            std::snprintf(number, sizeof number, "%g", static_cast<double>(event.volume));
-            return std::string("audio effect volume ") + number;
-    }
-    return std::string();
-}
-
-void AudioEngine::reset() {
-    musicState_ = MusicState::Stopped;
-    musicFile_.clear();
-    musicLoop_ = false;
-    musicElapsed_ = 0.0;
-    musicLength_ = 0.0f;
-    musicVolume_ = 1.0f;
-    effectsVolume_ = 1.0f;
-    lastId_ = 0;
-    effects_.clear();
-    lengths_.clear();
-    events_.clear();
+void EngineHooks::reset(AudioEngine& audio) {
+    audio.musicState_ = AudioEngine::MusicState::Stopped;
+    audio.musicFile_.clear();
+    audio.musicLoop_ = false;
+    audio.musicElapsed_ = 0.0;
+    audio.musicLength_ = 0.0f;
+    audio.musicVolume_ = 1.0f;
+    audio.effectsVolume_ = 1.0f;
+    audio.lastId_ = 0;
+    audio.effects_.clear();
+    audio.lengths_.clear();
+    audio.events_.clear();
 }
 
 }  // namespace kestrel

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "EngineHooks.h"
 #include "kestrel/Layer.h"
 
 namespace kestrel {
@@ -33,6 +34,12 @@ void BackKeyDispatcher::dispatch(const Node* runningScene) {
         RefPtr<Layer> keep(layer);
         layer->backKeyPressed();
     }
+}
+
+void EngineHooks::reset(BackKeyDispatcher& dispatcher) { dispatcher.layers_.clear(); }
+
+std::vector<Layer*> EngineHooks::backKeyDelegates(const BackKeyDispatcher& dispatcher) {
+    return dispatcher.layers_;
 }
 
 }  // namespace kestrel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "EngineHooks.h"
 #include "kestrel/ActionManager.h"
 #include "kestrel/AutoreleasePool.h"
 #include "kestrel/BackKeyDispatcher.h"
@@ -226,32 +227,35 @@ void Director::drawFrame() {
 
 // --- tests ---
 
-void Director::reset() {
-    pending_ = RefPtr<Scene>();
-    RefPtr<Scene> old = running_;
-    running_ = RefPtr<Scene>();
-    leave(old.get());
+void EngineHooks::reset(Director& director) {
+    director.pending_ = RefPtr<Scene>();
+    RefPtr<Scene> old = director.running_;
+    director.running_ = RefPtr<Scene>();
+    director.leave(old.get());
     old = RefPtr<Scene>();
     AutoreleasePool::drain();
-    ActionManager::shared().reset();
-    Scheduler::shared().reset();
-    TouchDispatcher::shared().reset();
-    BackKeyDispatcher::shared().reset();
+    reset(ActionManager::shared());
+    reset(Scheduler::shared());
+    reset(TouchDispatcher::shared());
+    reset(BackKeyDispatcher::shared());
     TextureCache::shared().removeAllTextures();
-    GraphicsView::shared().reset();
-    view_ = nullptr;
-    displayStats_ = false;
-    interval_ = 1.0 / 60.0;
-    animating_ = true;
-    frames_ = 0;
-    time_ = 0;
+    reset(GraphicsView::shared());
+    director.view_ = nullptr;
+    director.displayStats_ = false;
+    director.interval_ = 1.0 / 60.0;
+    director.animating_ = true;
+    director.frames_ = 0;
+    director.time_ = 0;
     // The engine's own services stay registered.
-    services_.erase(std::remove_if(services_.begin(), services_.end(),
-                                   [](const Service& s) { return s.stage == ServiceStage::Other; }),
-                    services_.end());
-    drawEveryFrame_ = false;
-    frameRequested_ = false;
-    lastFrame_.reset();
+    auto& services = director.services_;
+    services.erase(std::remove_if(services.begin(), services.end(),
+                                  [](const Director::Service& s) {
+                                      return s.stage == Director::ServiceStage::Other;
+                                  }),
+                   services.end());
+    director.drawEveryFrame_ = false;
+    director.frameRequested_ = false;
+    director.lastFrame_.reset();
 }
 
 }  // namespace kestrel

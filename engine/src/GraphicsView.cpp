@@ -1,5 +1,7 @@
 #include "kestrel/GraphicsView.h"
 
+#include "BoundedRecord.h"
+#include "EngineHooks.h"
 #include "kestrel/Log.h"
 
 namespace kestrel {
@@ -44,6 +46,8 @@ Point GraphicsView::designToView(const Point& designPoint) const {
                  (design.height - designPoint.y) * frame_.height / design.height);
 }
 
+void GraphicsView::note(const char* step) { appendBounded(steps_, kMaxRecordedSteps, step); }
+
 void GraphicsView::recoverGraphicsState() {
     ++recoveries_;
     invalidateStateCache();
@@ -53,12 +57,12 @@ void GraphicsView::recoverGraphicsState() {
     KLOG("GraphicsView: graphics state recovered");
 }
 
-void GraphicsView::reset() {
-    frame_ = Size(768, 1024);
-    design_ = Size(768, 1024);
-    hasDesign_ = false;
-    recoveries_ = 0;
-    steps_.clear();
+void EngineHooks::reset(GraphicsView& view) {
+    view.frame_ = Size(768, 1024);
+    view.design_ = Size(768, 1024);
+    view.hasDesign_ = false;
+    view.recoveries_ = 0;
+    view.steps_.clear();
 }
 
 }  // namespace kestrel

@@ -368,9 +368,4 @@ void HttpClient::setConnectTimeout(double seconds) { connectTimeout_ = seconds >
 
 void HttpClient::setTimeout(double seconds) { totalTimeout_ = seconds > 0 ? seconds : 0; }
 
-std::string HttpClient::describe(const HttpRequest& request) {
-    return std::string("http ") + HttpRequest::typeName(request.getRequestType()) + " " +
-           request.getUrl();
-}
-
 }  // namespace kestrel

@@ -2,57 +2,14 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
-#include <map>
 #include <mutex>
-#include <set>
 #include <utility>
 
+#include "BridgeStandIn.h"
 #include "Utf8.h"
 #include "kestrel/Log.h"
 
 namespace kestrel {
-
-// --- HostCall -------------------------------------------------------------------
-
-namespace {
-
-void appendQuoted(std::string& out, const std::string& text) {
-    out += '"';
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (byte < 0x20 || byte == 0x7f) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02x", byte);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    out += '"';
-}
-
-}  // namespace
-
-std::string HostCall::line() const {
-    if (kind == Kind::Missing) return "host-missing " + classPath + "." + method + " " + signature;
-    std::string out = "host " + classPath + "." + method + "(";
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i) out += ", ";
-        appendQuoted(out, arguments[i]);
-    }
-    out += ")";
-    return out;
-}
 
 // --- Shared state -------------------------------------------------------------------
 
@@ -72,37 +29,20 @@ void tell(const HostCall& call) {
     if (copy) copy(call);
 }
 
-using MethodKey = std::pair<std::string, std::string>;
-
-struct StandInState {
-    std::mutex mutex;
-    std::vector<HostCall> record;
-    std::set<MethodKey> failures;
-    std::map<MethodKey, std::string> returns;
-};
-
-StandInState& standIn() {
-    static StandInState state;
-    return state;
-}
+std::atomic<BridgeStandIn*> currentStandIn{nullptr};
 
 void recordOnStandIn(const HostCall& call) {
-    StandInState& s = standIn();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.record.push_back(call);
+    if (BridgeStandIn* standIn = currentStandIn.load()) standIn->record(call);
 }
 
 bool standInHas(const std::string& classPath, const std::string& methodName) {
-    StandInState& s = standIn();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    return s.failures.count({classPath, ""}) == 0 && s.failures.count({classPath, methodName}) == 0;
+    BridgeStandIn* standIn = currentStandIn.load();
+    return !standIn || standIn->has(classPath, methodName);
 }
 
 std::string standInReturn(const std::string& classPath, const std::string& methodName) {
-    StandInState& s = standIn();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    auto found = s.returns.find({classPath, methodName});
-    return found == s.returns.end() ? std::string() : found->second;
+    BridgeStandIn* standIn = currentStandIn.load();
+    return standIn ? standIn->answer(classPath, methodName) : std::string();
 }
 
 // A thread the bridge attached is detached again when it ends.
@@ -355,64 +295,6 @@ void JavaBridge::setListener(Listener newListener) {
     listener = std::move(newListener);
 }
 
-// --- HostStandIn ----------------------------------------------------------------------
-
-HostStandIn& HostStandIn::instance() {
-    static HostStandIn host;
-    return host;
-}
-
-void HostStandIn::reset() {
-    StandInState& s = standIn();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.record.clear();
-    s.failures.clear();
-    s.returns.clear();
-}
-
-void HostStandIn::failLookup(const std::string& classPath, const std::string& methodName) {
-    StandInState& s = standIn();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.failures.insert({classPath, methodName});
-}
-
-void HostStandIn::setReturnValue(const std::string& classPath, const std::string& methodName,
-                                 const std::string& value) {
-    StandInState& s = standIn();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.returns[{classPath, methodName}] = value;
-}
-
-std::vector<HostCall> HostStandIn::calls() const {
-    StandInState& s = standIn();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::vector<HostCall> out;
-    for (const HostCall& call : s.record)
-        if (call.kind == HostCall::Kind::Call) out.push_back(call);
-    return out;
-}
-
-std::vector<HostCall> HostStandIn::missing() const {
-    StandInState& s = standIn();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::vector<HostCall> out;
-    for (const HostCall& call : s.record)
-        if (call.kind == HostCall::Kind::Missing) out.push_back(call);
-    return out;
-}
-
-std::vector<std::string> HostStandIn::lines() const {
-    StandInState& s = standIn();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    std::vector<std::string> out;
-    for (const HostCall& call : s.record) out.push_back(call.line());
-    return out;
-}
-
-void HostStandIn::clearRecord() {
-    StandInState& s = standIn();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    s.record.clear();
-}
+void setBridgeStandIn(BridgeStandIn* standIn) { currentStandIn = standIn; }
 
 }  // namespace kestrel

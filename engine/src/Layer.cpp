@@ -1,5 +1,6 @@
 #include "kestrel/Layer.h"
 
+#include "EngineHooks.h"
 #include "kestrel/BackKeyDispatcher.h"
 #include "kestrel/GraphicsView.h"
 #include "kestrel/Log.h"
@@ -34,7 +35,7 @@ Layer* Layer::create() {
     return layer;
 }
 
-void Layer::failNextInits(int count) { initFailures() = count; }
+void EngineHooks::failNextLayerInits(int count) { initFailures() = count; }
 
 bool Layer::init() {
     if (initFailures() > 0) {

@@ -1,5 +1,7 @@
 #include "kestrel/MessageBox.h"
 
+#include "BoundedRecord.h"
+#include "EngineHooks.h"
 #include "kestrel/Log.h"
 
 namespace kestrel {
@@ -16,7 +18,7 @@ State& state() {
 
 void MessageBox::show(const std::string& message, const std::string& title) {
     Log::write("message box \"%s\": %s", title.c_str(), message.c_str());
-    state().shown.emplace_back(message, title);
+    appendBounded(state().shown, MessageBox::kMaxRecordedBoxes, std::make_pair(message, title));
     if (state().listener) state().listener(message, title);
 }
 
@@ -26,10 +28,6 @@ const std::vector<std::pair<std::string, std::string>>& MessageBox::shown() {
     return state().shown;
 }
 
-std::string MessageBox::format(const std::string& message, const std::string& title) {
-    return "box " + title + " | " + message;
-}
-
-void MessageBox::reset() { state().shown.clear(); }
+void EngineHooks::resetMessageBoxes() { state().shown.clear(); }
 
 }  // namespace kestrel

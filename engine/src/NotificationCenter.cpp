@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "BoundedRecord.h"
+#include "EngineHooks.h"
+
 namespace kestrel {
 
 NotificationCenter& NotificationCenter::shared() {
@@ -53,7 +56,7 @@ bool NotificationCenter::alive(ObserverId id) const {
 }
 
 void NotificationCenter::post(const std::string& name, Ref* object) {
-    posts_.push_back(name);
+    appendBounded(posts_, kMaxRecordedPosts, name);
     if (listener_) listener_(name, object);
     // Deliver to a snapshot: observers may add or remove observers.
     std::vector<Observer> snapshot;
@@ -70,12 +73,10 @@ void NotificationCenter::post(const std::string& name, Ref* object) {
 
 void NotificationCenter::setPostListener(PostListener listener) { listener_ = std::move(listener); }
 
-std::string NotificationCenter::formatPost(const std::string& name) { return "note " + name; }
-
-void NotificationCenter::reset() {
-    observers_.clear();
-    posts_.clear();
-    lastId_ = 0;
+void EngineHooks::reset(NotificationCenter& centre) {
+    centre.observers_.clear();
+    centre.posts_.clear();
+    centre.lastId_ = 0;
 }
 
 }  // namespace kestrel

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "EngineHooks.h"
 #include "kestrel/Node.h"
 
 namespace kestrel {
@@ -144,6 +145,11 @@ bool Scheduler::isScheduled(const Ref* target, TimerSelector selector) const {
     return impl_->find(target, selector) != nullptr;
 }
 
+double Scheduler::timeUntilCall(const Ref* target, TimerSelector selector) const {
+    const Impl::Timer* t = impl_->find(target, selector);
+    return t && !t->dead ? std::max(0.0, t->nextDue - t->elapsed) : -1.0;
+}
+
 void Scheduler::unscheduleAllForTarget(Ref* target) {
     auto it = impl_->targets.find(target);
     if (it == impl_->targets.end()) return;
@@ -232,9 +238,10 @@ void Scheduler::update(float dt) {
     }
 }
 
-std::vector<Scheduler::TimerInfo> Scheduler::pendingTimers(const Ref* target) const {
-    std::vector<TimerInfo> out;
-    for (const auto& t : impl_->timers) {
+std::vector<Scheduler::TimerInfo> EngineHooks::pendingTimers(const Scheduler& scheduler,
+                                                             const Ref* target) {
+    std::vector<Scheduler::TimerInfo> out;
+    for (const auto& t : scheduler.impl_->timers) {
         if (t->dead || (target && t->target != target)) continue;
         out.push_back({t->target, t->selector, static_cast<float>(t->interval),
                        std::max(0.0, t->nextDue - t->elapsed), t->callsLeft, t->paused});
@@ -242,23 +249,24 @@ std::vector<Scheduler::TimerInfo> Scheduler::pendingTimers(const Ref* target) co
     return out;
 }
 
-std::size_t Scheduler::timerCount() const {
+std::size_t EngineHooks::timerCount(const Scheduler& scheduler) {
     std::size_t n = 0;
-    for (const auto& t : impl_->timers) n += t->dead ? 0 : 1;
+    for (const auto& t : scheduler.impl_->timers) n += t->dead ? 0 : 1;
     return n;
 }
 
-std::size_t Scheduler::updateCount() const {
+std::size_t EngineHooks::updateCount(const Scheduler& scheduler) {
     std::size_t n = 0;
-    for (const auto& u : impl_->updates) n += u->dead ? 0 : 1;
+    for (const auto& u : scheduler.impl_->updates) n += u->dead ? 0 : 1;
     return n;
 }
 
-void Scheduler::reset() {
-    for (auto& t : impl_->timers) t->dead = true;
-    for (auto& u : impl_->updates) u->dead = true;
-    impl_->targets.clear();
-    impl_->collect();
+void EngineHooks::reset(Scheduler& scheduler) {
+    Scheduler::Impl& impl = *scheduler.impl_;
+    for (auto& t : impl.timers) t->dead = true;
+    for (auto& u : impl.updates) u->dead = true;
+    impl.targets.clear();
+    impl.collect();
 }
 
 }  // namespace kestrel

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "EngineHooks.h"
 #include "FontCache.h"
 #include "Utf8.h"
 #include "kestrel/Image.h"
@@ -366,7 +367,7 @@ void TextRasterizer::setFallbackFont(const std::string& path) {
     FontCache::shared().setFallback(path);
 }
 
-void TextRasterizer::reset() {
+void EngineHooks::resetTextRasterizer() {
     FontCache& f = FontCache::shared();
     f.close();
     f.forgetReports();

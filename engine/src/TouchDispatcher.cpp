@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "EngineHooks.h"
 #include "kestrel/Log.h"
 #include "kestrel/Ref.h"
 
@@ -270,25 +271,26 @@ void TouchDispatcher::forgetTouch(int id) {
     if (impl_->depth == 0) impl_->active.erase(id);
 }
 
-std::vector<TouchDispatcher::Registration> TouchDispatcher::registrations() const {
-    std::vector<Registration> out;
-    for (const Impl::Entry& e : impl_->targeted)
+std::vector<TouchDispatcher::Registration> EngineHooks::registrations(
+    const TouchDispatcher& dispatcher) {
+    std::vector<TouchDispatcher::Registration> out;
+    for (const TouchDispatcher::Impl::Entry& e : dispatcher.impl_->targeted)
         if (!e.dead) out.push_back({e.delegate, true, e.priority, e.swallows});
-    for (const Impl::Entry& e : impl_->standard)
+    for (const TouchDispatcher::Impl::Entry& e : dispatcher.impl_->standard)
         if (!e.dead) out.push_back({e.delegate, false, 0, false});
     return out;
 }
 
-bool TouchDispatcher::isTargeted(const TouchDelegate* d) const {
-    return impl_->registeredTargeted(d);
+bool EngineHooks::isTargeted(const TouchDispatcher& dispatcher, const TouchDelegate* d) {
+    return dispatcher.impl_->registeredTargeted(d);
 }
 
-bool TouchDispatcher::isStandard(const TouchDelegate* d) const {
-    return impl_->registeredStandard(d);
+bool EngineHooks::isStandard(const TouchDispatcher& dispatcher, const TouchDelegate* d) {
+    return dispatcher.impl_->registeredStandard(d);
 }
 
-void TouchDispatcher::reset() {
-    Impl& s = *impl_;
+void EngineHooks::reset(TouchDispatcher& dispatcher) {
+    TouchDispatcher::Impl& s = *dispatcher.impl_;
     s.targeted.clear();
     s.standard.clear();
     s.changes.clear();

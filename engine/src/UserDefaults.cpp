@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "AtomicFile.h"
+#include "EngineHooks.h"
 #include "kestrel/Log.h"
 #include "kestrel/Paths.h"
 #include "kestrel/PropertyList.h"
@@ -107,16 +108,12 @@ std::string UserDefaults::path() {
 
 void UserDefaults::setWriteListener(WriteListener listener) { listener_ = std::move(listener); }
 
-std::string UserDefaults::formatWrite(const std::string& key, const Value& value) {
-    return "defaults " + key + "=" + value.toText();
-}
-
-void UserDefaults::reset() {
-    loaded_ = false;
-    dirty_ = false;
-    brokenFileInTheWay_ = false;
-    path_.clear();
-    values_ = Value::emptyDictionary();
+void EngineHooks::reset(UserDefaults& defaults) {
+    defaults.loaded_ = false;
+    defaults.dirty_ = false;
+    defaults.brokenFileInTheWay_ = false;
+    defaults.path_.clear();
+    defaults.values_ = Value::emptyDictionary();
 }
 
 }  // namespace kestrel

@@ -9,6 +9,7 @@
 #include "kestrel/RotateActions.h"
 #include "kestrel/ScaleTo.h"
 #include "kestrel/Sequence.h"
+#include "kestrel/testing/Inspect.h"
 
 using namespace kestrel;
 using actiontest::RecordingAction;
@@ -78,7 +79,7 @@ TEST_F(HooksTest, StopAllAndDestructionRunTheStopHooksOfEveryInnerAction) {
         }
         EXPECT_EQ(hooks_,
                   (Hooks{"alone stop", "in sequence stop", "in spawn stop", "repeated stop"}));
-        EXPECT_EQ(ActionManager::shared().targetCount(), 0u);
+        EXPECT_EQ(kestrel::testing::actionTargetCount(), 0u);
         frames(200);
         // Nothing is started again; the stopped actions are gone.
         EXPECT_EQ(hooks_.size(), 4u);

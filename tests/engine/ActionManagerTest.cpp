@@ -9,6 +9,8 @@
 #include "kestrel/Repeat.h"
 #include "kestrel/ScaleTo.h"
 #include "kestrel/Sequence.h"
+#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 using actiontest::RecordingAction;
@@ -55,8 +57,8 @@ TEST_F(ManagerTest, NodesRunInTheOrderOfTheirFirstActionAndActionsInStartOrder) 
     hooks_.clear();
     frames(1);
     EXPECT_EQ(hooks_, (Hooks{"a1", "b3"}));
-    EXPECT_EQ(ActionManager::shared().targetCount(), 2u);
-    auto running = ActionManager::shared().actionsOf(b);
+    EXPECT_EQ(kestrel::testing::actionTargetCount(), 2u);
+    auto running = kestrel::testing::actionsOf(b);
     ASSERT_EQ(running.size(), 1u);
     EXPECT_EQ(running[0]->describe(), "RepeatForever");
 }
@@ -138,12 +140,12 @@ TEST_F(ManagerTest, ACallBackMayRemoveItsOwnNode) {
         // Nothing of the piece runs after its removal; the other node goes on.
         EXPECT_EQ(hooks_, (Hooks{"sound stop", "other"}));
         EXPECT_EQ(layer->getChildrenCount(), 1u);
-        EXPECT_EQ(ActionManager::shared().targetCount(), 1u);
+        EXPECT_EQ(kestrel::testing::actionTargetCount(), 1u);
         frames(2);
         EXPECT_EQ(hooks_, (Hooks{"sound stop", "other", "other", "other"}));
         layer->removeFromParent();
         frames(1);
-        EXPECT_EQ(ActionManager::shared().targetCount(), 0u);
+        EXPECT_EQ(kestrel::testing::actionTargetCount(), 0u);
     }
 }
 
@@ -157,7 +159,7 @@ TEST_F(ManagerTest, ACallBackMayReplaceTheScene) {
     frames(30);
     // The scene goes at the end of the tick; its actions are stopped with it.
     EXPECT_EQ(hooks_, (Hooks{"sound start", "after the call", "sound stop"}));
-    EXPECT_EQ(ActionManager::shared().targetCount(), 0u);
+    EXPECT_EQ(kestrel::testing::actionTargetCount(), 0u);
     frames(5);
 }
 
@@ -229,10 +231,10 @@ TEST_F(ManagerTest, ResetDropsEverythingWithoutHooks) {
     Node* node = addNode();
     node->runAction(rec("sound", 1.0f));
     hooks_.clear();
-    ActionManager::shared().reset();
+    kestrel::testing::reset(ActionManager::shared());
     EXPECT_TRUE(hooks_.empty());
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
-    EXPECT_EQ(ActionManager::shared().targetCount(), 0u);
+    EXPECT_EQ(kestrel::testing::actionTargetCount(), 0u);
 }
 
 }  // namespace

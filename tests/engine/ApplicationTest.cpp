@@ -2,6 +2,7 @@
 #include "kestrel/Application.h"
 #include "kestrel/GraphicsView.h"
 #include "kestrel/Scene.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 
@@ -33,7 +34,7 @@ class ApplicationTest : public EngineFixture {};
 }  // namespace
 
 TEST_F(ApplicationTest, TheFirstStartLaunchesOnceAndTheLifeCycleReachesTheGame) {
-    Director::shared().reset();
+    kestrel::testing::reset(Director::shared());
     GraphicsView::shared().setFrameSize(1080, 1920);
     // The host's first start: no view yet, so the application is made and run.
     ASSERT_EQ(Director::shared().getGraphicsView(), nullptr);

@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "EventFormat.h"
 #include "ServicesTestSupport.h"
 #include "kestrel/AudioEngine.h"
 #include "kestrel/Log.h"
 #include "kestrel/Paths.h"
+#include "kestrel/testing/Reset.h"
 
 using kestrel::AudioEngine;
 using kestrel::LogCapture;
@@ -33,11 +35,11 @@ class AudioEngineTest : public ::testing::Test {
         std::filesystem::create_directory(content_ / "Sound");
         writeFile(content_ / "Sound/so nice .mp3", makeWav(6000, 8000, 1));  // 0.75 s
         writeFile(content_ / "text.mp3", "ID3 this is an mp3 header, not a wave file");
-        audio().reset();
+        kestrel::testing::reset(audio());
     }
     void TearDown() override {
         audio().setEventListener(nullptr);
-        audio().reset();
+        kestrel::testing::reset(audio());
         Paths::setContentFolder(previousContent_);
     }
     static AudioEngine& audio() { return AudioEngine::shared(); }
@@ -46,7 +48,8 @@ class AudioEngineTest : public ::testing::Test {
     }
     static std::vector<std::string> lines() {
         std::vector<std::string> out;
-        for (const AudioEngine::Event& e : audio().events()) out.push_back(AudioEngine::format(e));
+        for (const AudioEngine::Event& e : audio().events())
+            out.push_back(runner::EventFormat::audio(e));
         return out;
     }
 
@@ -214,7 +217,7 @@ TEST_F(AudioEngineTest, MusicRestartsPausesResumesAndKeepsItsVolume) {
 TEST_F(AudioEngineTest, EveryCallIsRecordedWithTheRunnersText) {
     std::vector<std::string> heard;
     audio().setEventListener(
-        [&](const AudioEngine::Event& e) { heard.push_back(AudioEngine::format(e)); });
+        [&](const AudioEngine::Event& e) { heard.push_back(runner::EventFormat::audio(e)); });
     audio().playMusic("Background_Sound.m4a", true);
     audio().setMusicVolume(0.1f);
     audio().pauseMusic();

@@ -21,6 +21,7 @@
 #include "kestrel/TextureCache.h"
 #include "kestrel/UserDefaults.h"
 #include "kestrel/Value.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 
@@ -140,7 +141,7 @@ TEST_F(BadInputRegressionTest, AStoreHoldingANulIsKeptAsideWholeAndTheGameStarts
 
     defaults.setFloat("Scale_Ratio", 0.5f);
     EXPECT_TRUE(defaults.flush());
-    defaults.reset();
+    kestrel::testing::reset(defaults);
     EXPECT_FLOAT_EQ(defaults.getFloat("Scale_Ratio", 1), 0.5f);
     EXPECT_EQ(readBytes(path + ".corrupt"), stored);
 }

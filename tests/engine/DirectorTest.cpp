@@ -7,6 +7,8 @@
 #include "kestrel/MoveActions.h"
 #include "kestrel/Scene.h"
 #include "kestrel/TransitionScene.h"
+#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 
@@ -187,7 +189,7 @@ TEST_F(DirectorTest, FrameServicesRunInRegistrationOrderAfterTheTimers) {
 }
 
 TEST_F(DirectorTest, TheViewExistsBeforeItIsAttached) {
-    Director::shared().reset();
+    kestrel::testing::reset(Director::shared());
     EXPECT_EQ(Director::shared().getGraphicsView(), nullptr);
     GraphicsView& view = GraphicsView::shared();
     view.setFrameSize(1080, 1920);
@@ -202,6 +204,19 @@ TEST_F(DirectorTest, TheViewExistsBeforeItIsAttached) {
                                        "init primitive drawing", "reset graphics defaults"}));
 }
 
+TEST_F(DirectorTest, ALongGameKeepsOnlyTheLatestRecoverySteps) {
+    GraphicsView& view = GraphicsView::shared();
+    const std::size_t recoveries = GraphicsView::kMaxRecordedSteps / 4 * 3 + 1;
+    for (std::size_t i = 0; i < recoveries; ++i) view.recoverGraphicsState();
+    EXPECT_EQ(view.graphicsRecoveries(), recoveries);
+    const std::vector<std::string>& steps = view.recoverySteps();
+    ASSERT_LE(steps.size(), GraphicsView::kMaxRecordedSteps);
+    // Whole recoveries are kept, the latest last.
+    ASSERT_EQ(steps.size() % 4, 0u);
+    EXPECT_EQ(steps.front(), "invalidate state cache");
+    EXPECT_EQ(steps.back(), "reset graphics defaults");
+}
+
 TEST_F(DirectorTest, ResetTearsTheStageDown) {
     Stage* a = Stage::create("a");
     runScene(a);
@@ -210,12 +225,12 @@ TEST_F(DirectorTest, ResetTearsTheStageDown) {
     l->setBackKeyEnabled(true);
     a->addChild(l);
     a->scheduleUpdate();
-    Director::shared().reset();
+    kestrel::testing::reset(Director::shared());
     EXPECT_EQ(runningScene(), nullptr);
     EXPECT_EQ(journal.back(), "a:destroyed");
     EXPECT_TRUE(touchRegistrations().empty());
     EXPECT_TRUE(backKeyLayers().empty());
-    EXPECT_EQ(Scheduler::shared().updateCount(), 0u);
+    EXPECT_EQ(kestrel::testing::updateCount(), 0u);
 }
 
 TEST_F(DirectorTest, TheEnginesStagesRunFirstAndStayThroughAReset) {
@@ -234,7 +249,7 @@ TEST_F(DirectorTest, TheEnginesStagesRunFirstAndStayThroughAReset) {
     journal.clear();
     advanceFrames(1);
     EXPECT_EQ(journal, (J{"network", "sound", "other", "other 2"}));
-    director.reset();
+    kestrel::testing::reset(director);
     journal.clear();
     advanceFrames(1);
     EXPECT_EQ(journal, (J{"network", "sound"}));

@@ -13,6 +13,7 @@
 #include "kestrel/Scene.h"
 #include "kestrel/TextRasterizer.h"
 #include "kestrel/Texture.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 using namespace graphics_test;
@@ -54,7 +55,7 @@ class FontFallbackTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::setEchoToStderr(false);
-        TextRasterizer::reset();
+        kestrel::testing::resetTextRasterizer();
         Paths::setContentFolder(content.path());
         fallback = TextRasterizer::fallbackFont();
         chain = TextRasterizer::fallbackChain();
@@ -72,7 +73,7 @@ class FontFallbackTest : public ::testing::Test {
     void TearDown() override {
         TextRasterizer::setFallbackFont(fallback);
         TextRasterizer::setFallbackChain(chain);
-        TextRasterizer::reset();
+        kestrel::testing::resetTextRasterizer();
         AutoreleasePool::drain();
         Log::setEchoToStderr(true);
     }
@@ -308,12 +309,12 @@ class FontFallbackLabelTest : public EngineFixture {
   protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        TextRasterizer::reset();
+        kestrel::testing::resetTextRasterizer();
         scene = Scene::create();
         runScene(scene);
     }
     void TearDown() override {
-        TextRasterizer::reset();
+        kestrel::testing::resetTextRasterizer();
         EngineFixture::TearDown();
     }
     Scene* scene = nullptr;

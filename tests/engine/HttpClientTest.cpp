@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "EventFormat.h"
 #include "kestrel/AutoreleasePool.h"
 #include "kestrel/HttpClient.h"
 
@@ -226,8 +227,9 @@ TEST_F(HttpClientNetworkTest, SendsTheUrlAsGivenAndDeliversOnTheMainThreadAtDisp
         "&aid=com.quillmoss.velvetine&cid=VelvetineUA-1-2&_u=.sB&av=29.1.7&_v=ma1b3"
         "&cd=VelvetineMainScreen&qt=2500&z=185";
     std::vector<std::string> sent;
-    HttpClient::getInstance()->setSendListener(
-        [&](const HttpRequest& request) { sent.push_back(HttpClient::describe(request)); });
+    HttpClient::getInstance()->setSendListener([&](const HttpRequest& request) {
+        sent.push_back(runner::EventFormat::httpSent(request));
+    });
 
     Receiver* receiver = sendTo(server.url(query));
     ASSERT_TRUE(HttpClient::getInstance()->waitUntilIdle(15.0));

@@ -20,6 +20,7 @@
 #include "kestrel/Texture.h"
 #include "kestrel/TextureCache.h"
 #include "kestrel/TransitionScene.h"
+#include "kestrel/testing/Inspect.h"
 
 using namespace kestrel;
 
@@ -301,12 +302,12 @@ TEST_F(InventoryTest, ABatchGrowsPastItsCapacityWithSpritesOfItsTexture) {
     Node* last = batch->getChildByTag(5599);
     ASSERT_NE(last, nullptr);
     EXPECT_EQ(last->numberOfRunningActions(), 1u);
-    const std::size_t targets = ActionManager::shared().targetCount();
+    const std::size_t targets = kestrel::testing::actionTargetCount();
     RefPtr<Node> first(batch->getChildByTag(5000));
     batch->removeChildByTag(5000);
     EXPECT_EQ(first->getParent(), nullptr);
     EXPECT_EQ(first->numberOfRunningActions(), 0u);
-    EXPECT_EQ(ActionManager::shared().targetCount(), targets - 1);
+    EXPECT_EQ(kestrel::testing::actionTargetCount(), targets - 1);
     EXPECT_EQ(batch->getChildByTag(5000), nullptr);
     EXPECT_EQ(pixelAt(*renderFrame(), 300, 100), kBlue);
     EXPECT_EQ(pixelAt(*renderFrame(), 300, 140), kBlack);

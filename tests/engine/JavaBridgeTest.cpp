@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "EventFormat.h"
+#include "StandInLines.h"
 #include "kestrel/JavaBridge.h"
 #include "kestrel/Log.h"
+#include "kestrel/testing/HostStandIn.h"
 
 using kestrel::HostCall;
 using kestrel::HostStandIn;
@@ -33,7 +36,8 @@ class JavaBridgeTest : public ::testing::Test {
 
 TEST_F(JavaBridgeTest, EveryCallFormIsRecordedWithItsArguments) {
     std::vector<std::string> heard;
-    JavaBridge::setListener([&](const HostCall& call) { heard.push_back(call.line()); });
+    JavaBridge::setListener(
+        [&](const HostCall& call) { heard.push_back(runner::EventFormat::hostCall(call)); });
     HostStandIn::instance().setReturnValue("org/kestrel/lib/KestrelHelper", "getCurrentLanguage",
                                            "de");
     {
@@ -82,7 +86,7 @@ TEST_F(JavaBridgeTest, EveryCallFormIsRecordedWithItsArguments) {
         "host org/kestrel/lib/KestrelHelper.getCurrentLanguage()",
         "host org/kestrel/lib/KestrelHelper.getDeviceName()",
     };
-    EXPECT_EQ(HostStandIn::instance().lines(), expected);
+    EXPECT_EQ(standInLines(), expected);
     EXPECT_EQ(heard, expected);
 
     const std::vector<HostCall> calls = HostStandIn::instance().calls();
@@ -97,7 +101,8 @@ TEST_F(JavaBridgeTest, EveryCallFormIsRecordedWithItsArguments) {
 
 TEST_F(JavaBridgeTest, AFailedLookupIsLoggedOnceAndTheCallSkipped) {
     std::vector<std::string> heard;
-    JavaBridge::setListener([&](const HostCall& call) { heard.push_back(call.line()); });
+    JavaBridge::setListener(
+        [&](const HostCall& call) { heard.push_back(runner::EventFormat::hostCall(call)); });
     HostStandIn::instance().failLookup(kActivity, "mainScreenTrue");
     HostStandIn::instance().failLookup("com/hollowmere/kestrel/jni/AndroidJNI", "");
     kestrel::LogCapture log;
@@ -127,14 +132,14 @@ TEST_F(JavaBridgeTest, AFailedLookupIsLoggedOnceAndTheCallSkipped) {
         "host-missing com/hollowmere/kestrel/jni/AndroidJNI.SaveImageAndroidJNI "
         "(Ljava/lang/String;)V",
     };
-    EXPECT_EQ(HostStandIn::instance().lines(), expected);
+    EXPECT_EQ(standInLines(), expected);
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(HostStandIn::instance().missing().size(), 2u);
 
     HostStandIn::instance().reset();
     EXPECT_TRUE(
         JavaBridge::getStaticMethodInfo(info, kActivity, "mainScreenTrue", kActivitySignature));
-    EXPECT_TRUE(HostStandIn::instance().lines().empty());
+    EXPECT_TRUE(standInLines().empty());
 }
 
 // JNI would read garbage for a call that does not match its signature, so
@@ -193,11 +198,11 @@ TEST_F(JavaBridgeTest, LinesKeepEveryCallOnOneLine) {
     call.classPath = "a/b/Host";
     call.method = "say";
     call.arguments = {"he said \"hi\"\\", "two\nlines\t\x01", ""};
-    EXPECT_EQ(call.line(),
+    EXPECT_EQ(runner::EventFormat::hostCall(call),
               "host a/b/Host.say(\"he said \\\"hi\\\"\\\\\", \"two\\nlines\\t\\x01\", \"\")");
     call.kind = HostCall::Kind::Missing;
     call.signature = "()V";
-    EXPECT_EQ(call.line(), "host-missing a/b/Host.say ()V");
+    EXPECT_EQ(runner::EventFormat::hostCall(call), "host-missing a/b/Host.say ()V");
 }
 
 TEST_F(JavaBridgeTest, NullNamesAndStringsAreSafe) {
@@ -211,3 +216,22 @@ TEST_F(JavaBridgeTest, NullNamesAndStringsAreSafe) {
 }
 
 }  // namespace
+
+TEST_F(JavaBridgeTest, ALongSessionKeepsOnlyTheLatestCalls) {
+    std::size_t heard = 0;
+    JavaBridge::setListener([&](const HostCall&) { ++heard; });
+    const std::size_t total = HostStandIn::kMaxRecorded * 2 + 3;
+    JavaMethodInfo info;
+    ASSERT_TRUE(JavaBridge::getStaticMethodInfo(info, kActivity, "call_multilang",
+                                                "(Ljava/lang/String;)V"));
+    for (std::size_t i = 0; i < total; ++i)
+        JavaBridge::callStaticVoidMethod(info, std::to_string(i));
+    // The listener hears every call; the record keeps the latest, in order.
+    EXPECT_EQ(heard, total);
+    const std::vector<HostCall> calls = HostStandIn::instance().calls();
+    ASSERT_FALSE(calls.empty());
+    EXPECT_LE(calls.size(), HostStandIn::kMaxRecorded);
+    const std::size_t first = total - calls.size();
+    for (std::size_t i = 0; i < calls.size(); ++i)
+        ASSERT_EQ(calls[i].arguments, std::vector<std::string>{std::to_string(first + i)});
+}

@@ -8,6 +8,7 @@
 #include "kestrel/Scene.h"
 #include "kestrel/TextRasterizer.h"
 #include "kestrel/Texture.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 
@@ -19,12 +20,12 @@ class LabelTest : public EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         // Which font names were reported is remembered across tests otherwise.
-        TextRasterizer::reset();
+        kestrel::testing::resetTextRasterizer();
         scene = Scene::create();
         runScene(scene);
     }
     void TearDown() override {
-        TextRasterizer::reset();
+        kestrel::testing::resetTextRasterizer();
         EngineFixture::TearDown();
     }
     Label* label(const std::string& text, const std::string& font, float size,

@@ -9,6 +9,7 @@
 #include "kestrel/Repeat.h"
 #include "kestrel/Scene.h"
 #include "kestrel/Sequence.h"
+#include "kestrel/testing/Inspect.h"
 
 using namespace kestrel;
 
@@ -89,7 +90,7 @@ TEST_F(NodeActionTest, DestructionAndCleanupRunStopHooks) {
     b->runAction(Noted::create(&journal, 5));
     advanceFrames(1);  // the pool lets go of b
     EXPECT_EQ(journal, (J{"start", "stop"}));
-    EXPECT_EQ(ActionManager::shared().targetCount(), 0u);
+    EXPECT_EQ(kestrel::testing::actionTargetCount(), 0u);
 }
 
 TEST_F(NodeActionTest, ANodeMayRemoveItselfFromItsOwnActionCallback) {
@@ -105,7 +106,7 @@ TEST_F(NodeActionTest, ANodeMayRemoveItselfFromItsOwnActionCallback) {
         EXPECT_EQ(scene->getChildByTag(2000), nullptr);
         EXPECT_EQ(journal, (J{"start", "stop"}));
     }
-    EXPECT_EQ(ActionManager::shared().targetCount(), 0u);
+    EXPECT_EQ(kestrel::testing::actionTargetCount(), 0u);
 }
 
 TEST_F(NodeActionTest, ActionsWaitForTheStageAndPauseOffIt) {
@@ -143,5 +144,5 @@ TEST_F(NodeActionTest, AScenesActionsEndWithIt) {
     runScene(Scene::create());
     advanceFrames(1);
     EXPECT_EQ(journal, (J{"start", "stop"}));
-    EXPECT_EQ(ActionManager::shared().targetCount(), 0u);
+    EXPECT_EQ(kestrel::testing::actionTargetCount(), 0u);
 }

@@ -3,6 +3,7 @@
 #include "EngineFixture.h"
 #include "kestrel/Layer.h"
 #include "kestrel/Scene.h"
+#include "kestrel/testing/Faults.h"
 
 using namespace kestrel;
 
@@ -82,7 +83,7 @@ TEST_F(NodeTest, BoundingBoxesFollowTheNodesOwnTransform) {
         n->setAnchorPoint(c.anchor);
         n->setScale(c.sx, c.sy);
         n->setRotation(c.rotation);
-        SCOPED_TRACE(testing::Message() << c.sx << "," << c.sy << " r" << c.rotation);
+        SCOPED_TRACE(::testing::Message() << c.sx << "," << c.sy << " r" << c.rotation);
         expectRectNear(n->boundingBox(), c.box.origin.x, c.box.origin.y, c.box.size.width,
                        c.box.size.height);
     }
@@ -111,7 +112,7 @@ TEST_F(NodeTest, BoxesHoldTheirEdgesAndFlatBoxesHoldNothing) {
                   {{9.99f, 20}, false},
                   {{40, 60.01f}, false}};
     for (const auto& c : points) {
-        SCOPED_TRACE(testing::Message() << c.p.x << "," << c.p.y);
+        SCOPED_TRACE(::testing::Message() << c.p.x << "," << c.p.y);
         EXPECT_EQ(box.containsPoint(c.p), c.inside);
     }
     const struct {
@@ -126,8 +127,8 @@ TEST_F(NodeTest, BoxesHoldTheirEdgesAndFlatBoxesHoldNothing) {
         {{0, 0, 100, 100}, true},     // around it
     };
     for (const auto& c : rects) {
-        SCOPED_TRACE(testing::Message() << c.other.origin.x << "," << c.other.origin.y << " "
-                                        << c.other.size.width << "x" << c.other.size.height);
+        SCOPED_TRACE(::testing::Message() << c.other.origin.x << "," << c.other.origin.y << " "
+                                          << c.other.size.width << "x" << c.other.size.height);
         EXPECT_EQ(box.intersectsRect(c.other), c.meets);
         EXPECT_EQ(c.other.intersectsRect(box), c.meets);
     }
@@ -215,7 +216,7 @@ TEST_F(NodeTest, VisibilityOfAncestorsCounts) {
 }
 
 TEST_F(NodeTest, CreateGivesNothingWhenTheBaseLayerInitFails) {
-    Layer::failNextInits(1);
+    kestrel::testing::failNextLayerInits(1);
     EXPECT_EQ(Layer::create(), nullptr);
     EXPECT_NE(Layer::create(), nullptr);
     EXPECT_TRUE(log().contains("initialisation failed"));

@@ -3,10 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "EventFormat.h"
 #include "kestrel/Log.h"
 #include "kestrel/MessageBox.h"
 #include "kestrel/NotificationCenter.h"
 #include "kestrel/Ref.h"
+#include "kestrel/testing/Reset.h"
 
 using kestrel::LogCapture;
 using kestrel::MessageBox;
@@ -29,10 +31,10 @@ struct Sender : Ref {};
 
 class NotificationTest : public ::testing::Test {
   protected:
-    void SetUp() override { center().reset(); }
+    void SetUp() override { kestrel::testing::reset(center()); }
     void TearDown() override {
         center().setPostListener(nullptr);
-        center().reset();
+        kestrel::testing::reset(center());
     }
     static NotificationCenter& center() { return NotificationCenter::shared(); }
 };
@@ -41,9 +43,8 @@ class NotificationTest : public ::testing::Test {
 
 TEST_F(NotificationTest, PostsAreRecordedAndReachTheirObservers) {
     std::vector<std::string> heard;
-    center().setPostListener([&](const std::string& name, Ref*) {
-        heard.push_back(NotificationCenter::formatPost(name));
-    });
+    center().setPostListener(
+        [&](const std::string& name, Ref*) { heard.push_back(runner::EventFormat::note(name)); });
 
     Listener listener;
     center().addObserver(&listener, kestrel::notificationSelector(&Listener::onForeground),
@@ -101,10 +102,10 @@ TEST_F(NotificationTest, SenderFiltersAndChangesDuringAPost) {
 }
 
 TEST(MessageBoxTest, BoxesAreLoggedAndHandedToTheHost) {
-    MessageBox::reset();
+    kestrel::testing::resetMessageBoxes();
     std::vector<std::string> printed;
     MessageBox::setListener([&](const std::string& message, const std::string& title) {
-        printed.push_back(MessageBox::format(message, title));
+        printed.push_back(runner::EventFormat::box(message, title));
     });
     LogCapture log;
     MessageBox::show("AdColony ad Available", "AdColony ad Available");
@@ -120,6 +121,35 @@ TEST(MessageBoxTest, BoxesAreLoggedAndHandedToTheHost) {
     ASSERT_EQ(MessageBox::shown().size(), 2u);
     EXPECT_EQ(MessageBox::shown()[1].first, "The video has ended");
     EXPECT_EQ(MessageBox::shown()[1].second, "AdColony Video Compelte");
-    MessageBox::reset();
+    kestrel::testing::resetMessageBoxes();
     EXPECT_TRUE(MessageBox::shown().empty());
+}
+
+TEST(MessageBoxTest, ALongGameKeepsOnlyTheLatestBoxes) {
+    kestrel::testing::resetMessageBoxes();
+    kestrel::Log::setEchoToStderr(false);
+    LogCapture quiet;
+    const std::size_t total = MessageBox::kMaxRecordedBoxes * 3 + 5;
+    for (std::size_t i = 0; i < total; ++i) MessageBox::show("box " + std::to_string(i), "t");
+    const auto& shown = MessageBox::shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.size(), MessageBox::kMaxRecordedBoxes);
+    const std::size_t first = total - shown.size();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        ASSERT_EQ(shown[i].first, "box " + std::to_string(first + i));
+    kestrel::testing::resetMessageBoxes();
+    kestrel::Log::setEchoToStderr(true);
+}
+
+TEST_F(NotificationTest, ALongGameKeepsOnlyTheLatestPosts) {
+    const std::size_t total = NotificationCenter::kMaxRecordedPosts * 3 + 7;
+    for (std::size_t i = 0; i < total; ++i) center().post("post " + std::to_string(i));
+    const std::vector<std::string>& posts = center().posts();
+    ASSERT_FALSE(posts.empty());
+    EXPECT_LE(posts.size(), NotificationCenter::kMaxRecordedPosts);
+    EXPECT_EQ(posts.back(), "post " + std::to_string(total - 1));
+    // What is kept is the latest run, in order.
+    const std::size_t first = total - posts.size();
+    for (std::size_t i = 0; i < posts.size(); ++i)
+        ASSERT_EQ(posts[i], "post " + std::to_string(first + i));
 }

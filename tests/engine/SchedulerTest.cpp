@@ -4,6 +4,7 @@
 #include "EngineFixture.h"
 #include "kestrel/Layer.h"
 #include "kestrel/Scene.h"
+#include "kestrel/testing/Inspect.h"
 
 using namespace kestrel;
 
@@ -80,6 +81,25 @@ TEST_F(SchedulerTest, PendingOneShotKeepsItsFirstDueTime) {
     EXPECT_NEAR(timersOf(node)[0].dueIn, 1.0, 1e-4);
     advanceSeconds(3);
     EXPECT_EQ(node->a, std::vector<std::uint64_t>{120});
+}
+
+TEST_F(SchedulerTest, TheTimeUntilATimersNextCallIsKnownToTheGame) {
+    Scheduler& scheduler = Scheduler::shared();
+    EXPECT_LT(scheduler.timeUntilCall(node, A), 0.0);
+    node->scheduleOnce(A, 2.0f);
+    node->schedule(B, 0.5f);
+    advanceSeconds(0.5);
+    EXPECT_NEAR(scheduler.timeUntilCall(node, A), 1.5, 1e-4);
+    // While the target is paused its clock waits too.
+    scheduler.pauseTarget(node);
+    advanceSeconds(1);
+    EXPECT_NEAR(scheduler.timeUntilCall(node, A), 1.5, 1e-4);
+    scheduler.resumeTarget(node);
+    node->unschedule(B);
+    EXPECT_LT(scheduler.timeUntilCall(node, B), 0.0);
+    advanceSeconds(2);
+    EXPECT_EQ(node->a.size(), 1u);
+    EXPECT_LT(scheduler.timeUntilCall(node, A), 0.0);
 }
 
 TEST_F(SchedulerTest, ReschedulingARepeatingTimerOnlyChangesItsInterval) {
@@ -181,8 +201,8 @@ TEST_F(SchedulerTest, ANodeMayRemoveItselfFromItsOwnTimer) {
         child->onA = [cleanup](Clocked* n) { n->removeFromParent(cleanup); };
         advanceFrames(3);
         EXPECT_EQ(node->getChildByTag(7), nullptr);
-        EXPECT_TRUE(Scheduler::shared().pendingTimers().empty() ||
-                    Scheduler::shared().pendingTimers()[0].target != child);
+        EXPECT_TRUE(kestrel::testing::pendingTimers().empty() ||
+                    kestrel::testing::pendingTimers()[0].target != child);
     }
 }
 
@@ -198,5 +218,5 @@ TEST_F(SchedulerTest, RemovalWithCleanupDropsTimersAndDestructionToo) {
     child->schedule(A, 1.0f);
     child->release();
     advanceFrames(1);  // the pool lets go of it: destroyed
-    EXPECT_EQ(Scheduler::shared().timerCount(), 0u);
+    EXPECT_EQ(kestrel::testing::timerCount(), 0u);
 }

@@ -7,6 +7,7 @@
 #include "kestrel/Paths.h"
 #include "kestrel/TextRasterizer.h"
 #include "kestrel/Texture.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 using namespace graphics_test;
@@ -17,7 +18,7 @@ class TextRasterizerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Log::setEchoToStderr(false);
-        TextRasterizer::reset();
+        kestrel::testing::resetTextRasterizer();
         Paths::setContentFolder(content.path());
         fallback = TextRasterizer::fallbackFont();
         dejaVu = readFile(fallback);
@@ -25,7 +26,7 @@ class TextRasterizerTest : public ::testing::Test {
     }
     void TearDown() override {
         TextRasterizer::setFallbackFont(fallback);
-        TextRasterizer::reset();
+        kestrel::testing::resetTextRasterizer();
         AutoreleasePool::drain();
         Log::setEchoToStderr(true);
     }

@@ -6,6 +6,7 @@
 #include "kestrel/Layer.h"
 #include "kestrel/Scene.h"
 #include "kestrel/TransitionScene.h"
+#include "kestrel/testing/Inspect.h"
 
 using namespace kestrel;
 
@@ -171,7 +172,7 @@ TEST_F(TouchTest, TheTouchFlagSetToItsCurrentValueChangesNothing) {
     // A layer that registers itself on entry and never switches its flag on.
     Listener* tray = targeted("tray", 0, false);
     tray->setTouchEnabled(false);
-    EXPECT_TRUE(TouchDispatcher::shared().isTargeted(tray));
+    EXPECT_TRUE(kestrel::testing::isTargeted(tray));
     Listener* layer = standard("layer");
     layer->setTouchEnabled(true);
     ASSERT_EQ(touchRegistrations().size(), 2u);
@@ -179,13 +180,13 @@ TEST_F(TouchTest, TheTouchFlagSetToItsCurrentValueChangesNothing) {
     EXPECT_EQ(journal, (J{"tray:began0+", "layer:Began0"}));
     layer->setTouchEnabled(false);
     layer->setTouchEnabled(false);
-    EXPECT_FALSE(TouchDispatcher::shared().isStandard(layer));
+    EXPECT_FALSE(kestrel::testing::isStandard(layer));
     // Switched on before entering the stage: registered at entry.
     Listener* early = Listener::create("early", &journal);
     early->setTouchEnabled(true);
-    EXPECT_FALSE(TouchDispatcher::shared().isStandard(early));
+    EXPECT_FALSE(kestrel::testing::isStandard(early));
     scene->addChild(early);
-    EXPECT_TRUE(TouchDispatcher::shared().isStandard(early));
+    EXPECT_TRUE(kestrel::testing::isStandard(early));
     // Leaving the stage removes every registration, its own ones included.
     tray->removeFromParent();
     early->removeFromParent();
@@ -246,7 +247,7 @@ TEST_F(TouchTest, OffTheStageALayerHearsNoBackKeyUntilItReturns) {
     l->setBackKeyEnabled(true);
     l->removeFromParent(false);
     EXPECT_TRUE(backKeyLayers().empty());
-    EXPECT_FALSE(TouchDispatcher::shared().isStandard(l.get()));
+    EXPECT_FALSE(kestrel::testing::isStandard(l.get()));
     backKey();
     touchDown({1, 1});
     touchUp({1, 1});

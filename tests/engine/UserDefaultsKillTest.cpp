@@ -12,6 +12,7 @@
 #include "kestrel/Paths.h"
 #include "kestrel/PropertyList.h"
 #include "kestrel/UserDefaults.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 
@@ -47,7 +48,8 @@ TEST_F(UserDefaultsKillTest, TheStoreSurvivesAKillAtAnyMoment) {
         ASSERT_GE(child, 0);
         if (child == 0) {
             close(acks[0]);
-            UserDefaults::shared().reset();  // read the store as a new process would
+            // Read the store as a new process would.
+            kestrel::testing::reset(UserDefaults::shared());
             writeForever(acks[1], lastCompleted + 1);
         }
         close(acks[1]);
@@ -82,7 +84,7 @@ TEST_F(UserDefaultsKillTest, TheStoreSurvivesAKillAtAnyMoment) {
                   std::string::npos)
             << entry.path();
     // What a new process reads: the last store, through the engine itself.
-    UserDefaults::shared().reset();
+    kestrel::testing::reset(UserDefaults::shared());
     EXPECT_EQ(UserDefaults::shared().getInt("counter"), lastCompleted);
 }
 

@@ -5,11 +5,13 @@
 #include <utility>
 #include <vector>
 
+#include "EventFormat.h"
 #include "ServicesTestSupport.h"
 #include "kestrel/Log.h"
 #include "kestrel/Paths.h"
 #include "kestrel/PropertyList.h"
 #include "kestrel/UserDefaults.h"
+#include "kestrel/testing/Reset.h"
 
 using kestrel::LogCapture;
 using kestrel::Paths;
@@ -27,10 +29,10 @@ class UserDefaultsTest : public ::testing::Test {
     void SetUp() override {
         previousFolder_ = Paths::writableFolder();
         Paths::setWritableFolder(folder_.path());
-        defaults().reset();
+        kestrel::testing::reset(defaults());
     }
     void TearDown() override {
-        defaults().reset();
+        kestrel::testing::reset(defaults());
         defaults().setWriteListener(nullptr);
         Paths::setFileWrittenListener(nullptr);
         Paths::setWritableFolder(previousFolder_);
@@ -68,7 +70,7 @@ TEST_F(UserDefaultsTest, FlushedValuesSurviveARestartExactly) {
     // The atomic write leaves nothing but the store behind.
     EXPECT_EQ(folder_.names(), std::vector<std::string>{"UserDefault.plist"});
 
-    defaults().reset();
+    kestrel::testing::reset(defaults());
     EXPECT_EQ(defaults().getFloat("Scale_Ratio"), 1.01f);
     EXPECT_TRUE(defaults().getBool("Ad_Gravity_Bottom"));
     EXPECT_FALSE(defaults().getBool("isAdColonyAdAvailable", true));
@@ -84,7 +86,7 @@ TEST_F(UserDefaultsTest, FlushedValuesSurviveARestartExactly) {
     // Overwriting keeps the other keys.
     defaults().setFloat("Scale_Ratio", 0.91f);
     ASSERT_TRUE(defaults().flush());
-    defaults().reset();
+    kestrel::testing::reset(defaults());
     EXPECT_EQ(defaults().getFloat("Scale_Ratio"), 0.91f);
     EXPECT_TRUE(defaults().getBool("Ad_Gravity_Bottom"));
 }
@@ -96,7 +98,7 @@ TEST_F(UserDefaultsTest, ACrashBetweenFlushesLosesOnlyTheUnflushedValues) {
     defaults().setFloat("Scale_Ratio", 0.5f);
     defaults().setBool("Ad_Gravity_Bottom", false);
     // A crash: the memory is gone, the file is what the last flush wrote.
-    defaults().reset();
+    kestrel::testing::reset(defaults());
     EXPECT_EQ(readFile(storePath()), flushed);
     EXPECT_TRUE(defaults().getBool("Ad_Gravity_Bottom"));
     EXPECT_FALSE(defaults().contains("Scale_Ratio"));
@@ -107,12 +109,12 @@ TEST_F(UserDefaultsTest, AStaleTemporaryFileFromACrashIsReplaced) {
     ASSERT_TRUE(defaults().flush());
     // A crash in the middle of an earlier write left half a temporary file.
     writeFile(storePath() + ".tmp", "<?xml version=\"1.0\"?><plist><dict><key>My");
-    defaults().reset();
+    kestrel::testing::reset(defaults());
     EXPECT_EQ(defaults().getInt("MyMultiLanguageID"), 3);
     defaults().setInt("MyMultiLanguageID", 5);
     ASSERT_TRUE(defaults().flush());
     EXPECT_EQ(folder_.names(), std::vector<std::string>{"UserDefault.plist"});
-    defaults().reset();
+    kestrel::testing::reset(defaults());
     EXPECT_EQ(defaults().getInt("MyMultiLanguageID"), 5);
 }
 
@@ -143,7 +145,7 @@ TEST_F(UserDefaultsTest, ACorruptStoreIsKeptAsideIntactAndReplaced) {
         SCOPED_TRACE(name);
         std::filesystem::remove_all(folder_.path());
         std::filesystem::create_directories(folder_.path());
-        defaults().reset();
+        kestrel::testing::reset(defaults());
         writeFile(storePath(), bytes);
 
         LogCapture log;
@@ -155,7 +157,7 @@ TEST_F(UserDefaultsTest, ACorruptStoreIsKeptAsideIntactAndReplaced) {
         defaults().setBool("Ad_Gravity_Bottom", false);
         ASSERT_TRUE(defaults().flush());
         EXPECT_EQ(readFile(storePath() + ".corrupt"), bytes);
-        defaults().reset();
+        kestrel::testing::reset(defaults());
         EXPECT_FALSE(defaults().getBool("Ad_Gravity_Bottom", true));
     }
 }
@@ -180,7 +182,7 @@ TEST_F(UserDefaultsTest, AnUnreadableStoreIsKeptAsideToo) {
     EXPECT_EQ(readFile(storePath() + ".corrupt/inside"), "kept");
     defaults().setBool("Ad_Gravity_Bottom", true);
     EXPECT_TRUE(defaults().flush());
-    defaults().reset();
+    kestrel::testing::reset(defaults());
     EXPECT_TRUE(defaults().getBool("Ad_Gravity_Bottom"));
 }
 
@@ -189,7 +191,7 @@ TEST_F(UserDefaultsTest, AFlushThatCannotWriteFailsAndKeepsTheValues) {
     // through a plain file.
     writeFile(folder_ / "blocker", "x");
     Paths::setWritableFolder(folder_ / "blocker/defaults");
-    defaults().reset();
+    kestrel::testing::reset(defaults());
 
     defaults().setBool("isAdColonyAdAvailable", true);
     defaults().setFloat("Scale_Ratio", 0.91f);
@@ -204,7 +206,7 @@ TEST_F(UserDefaultsTest, AFlushThatCannotWriteFailsAndKeepsTheValues) {
     // Once the folder can be written, the next flush stores everything.
     std::filesystem::remove(folder_ / "blocker");
     EXPECT_TRUE(defaults().flush());
-    defaults().reset();
+    kestrel::testing::reset(defaults());
     EXPECT_TRUE(defaults().getBool("isAdColonyAdAvailable"));
     EXPECT_EQ(defaults().getFloat("Scale_Ratio"), 0.91f);
     EXPECT_EQ(folder_.names(), std::vector<std::string>{"blocker"});
@@ -213,7 +215,7 @@ TEST_F(UserDefaultsTest, AFlushThatCannotWriteFailsAndKeepsTheValues) {
 TEST_F(UserDefaultsTest, EveryWriteIsReportedWithItsType) {
     std::vector<std::string> lines;
     defaults().setWriteListener([&](const std::string& key, const Value& value) {
-        lines.push_back(UserDefaults::formatWrite(key, value) + " (" +
+        lines.push_back(runner::EventFormat::defaultsWrite(key, value) + " (" +
                         Value::typeName(value.type()) + ")");
     });
     defaults().setFloat("Scale_Ratio", 1.0f);
@@ -252,6 +254,6 @@ TEST_F(UserDefaultsTest, ACorruptStoreThatCannotBeMovedIsNeverWrittenOver) {
     std::filesystem::permissions(folder_.path(), std::filesystem::perms::owner_all);
     EXPECT_TRUE(defaults().flush());
     EXPECT_EQ(readFile(storePath() + ".corrupt"), "broken but precious");
-    defaults().reset();
+    kestrel::testing::reset(defaults());
     EXPECT_EQ(defaults().getInt("MyMultiLanguageID"), 6);
 }

@@ -2,11 +2,16 @@
 
 #include <algorithm>
 
+#include "EventFormat.h"
+#include "StandInLines.h"
 #include "jni/NativeEntry.h"
+#include "kestrel/Image.h"
 #include "kestrel/MenuItemImage.h"
 #include "kestrel/Sprite.h"
 #include "kestrel/Texture.h"
 #include "kestrel/UserDefaults.h"
+#include "kestrel/testing/HostStandIn.h"
+#include "kestrel/testing/Reset.h"
 #include "shell/AnalyticsSettings.h"
 
 using namespace kestrel;
@@ -42,8 +47,7 @@ void ComponentFixture::SetUp() {
 void ComponentFixture::TearDown() {
     EngineFixture::TearDown();
     // What the scenes' destructors did as the engine let them go goes too.
-    AudioEngine::shared().reset();
-    HostStandIn::instance().reset();
+    kestrel::testing::resetAll();
     AnalyticsSettings::clearOverride();
     restoreInitialGameState();
 }
@@ -77,7 +81,7 @@ std::vector<std::string> ComponentFixture::effectsPlayed() {
     return files;
 }
 
-std::vector<std::string> ComponentFixture::hostLines() { return HostStandIn::instance().lines(); }
+std::vector<std::string> ComponentFixture::hostLines() { return standInLines(); }
 
 void ComponentFixture::clearHost() { HostStandIn::instance().clearRecord(); }
 
@@ -101,6 +105,22 @@ std::string ComponentFixture::normalPictureOf(const MenuItemImage* item) {
     return pictureOf(item->getNormalImage());
 }
 
+Color4 ComponentFixture::imagePixel(const Image& image, int x, int y) {
+    const std::size_t i = (static_cast<std::size_t>(image.height() - 1 - y) * image.width() +
+                           static_cast<std::size_t>(x)) *
+                          4;
+    const auto& p = image.rgba();
+    return Color4(p[i], p[i + 1], p[i + 2], p[i + 3]);
+}
+
+std::vector<std::string> ComponentFixture::shareSheetCalls() {
+    std::vector<std::string> found;
+    for (const HostCall& call : HostStandIn::instance().calls())
+        if (call.method == "SaveImageAndroidJNI")
+            found.push_back(runner::EventFormat::hostCall(call));
+    return found;
+}
+
 // -------------------------------------------------------------- ChooserFixture
 
 void ChooserFixture::SetUp() {
@@ -118,11 +138,11 @@ void ChooserFixture::TearDown() {
 void ShellFixture::SetUp() {
     ComponentFixture::SetUp();
     // On a phone the director has no view until the game attaches it.
-    Director::shared().reset();
+    kestrel::testing::reset(Director::shared());
 }
 
 void ShellFixture::TearDown() {
-    Director::shared().reset();
+    kestrel::testing::resetAll();
     // The host's start made the application object; the process end takes it.
     delete GameApp::getInstance();
     ComponentFixture::TearDown();
@@ -130,4 +150,4 @@ void ShellFixture::TearDown() {
 
 void ShellFixture::nativeInit(int width, int height) { NativeEntry::init(width, height); }
 
-void ShellFixture::reloadDefaults() const { UserDefaults::shared().reset(); }
+void ShellFixture::reloadDefaults() const { kestrel::testing::reset(UserDefaults::shared()); }

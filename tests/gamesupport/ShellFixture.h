@@ -12,13 +12,15 @@
 #include "kestrel/Layer.h"
 #include "kestrel/Scene.h"
 #include "kestrel/Touch.h"
+#include "kestrel/testing/HostStandIn.h"
 #include "shell/GameApp.h"
 #include "shell/GameState.h"
 #include "shell/RoundFadeTransition.h"
 
 namespace kestrel {
+class Image;
 class MenuItemImage;
-}
+}  // namespace kestrel
 
 // A look left over from earlier visits: every part of it off its default.
 // The make-up change arrays are left alone.
@@ -70,6 +72,11 @@ class ComponentFixture : public EngineFixture {
     // The name of the picture a sprite shows; empty for anything else.
     static std::string pictureOf(const kestrel::Node* node);
     static std::string normalPictureOf(const kestrel::MenuItemImage* item);
+
+    // Straight colour of a loaded picture's pixel at (x, y) from the bottom left.
+    static kestrel::Color4 imagePixel(const kestrel::Image& image, int x, int y);
+    // The host's share sheet opened so far, as host lines.
+    static std::vector<std::string> shareSheetCalls();
 };
 
 // Scenes of the game as the player meets them: the application object exists

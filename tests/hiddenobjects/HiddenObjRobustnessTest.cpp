@@ -7,6 +7,8 @@
 #include "HiddenObjFixture.h"
 #include "kestrel/ActionManager.h"
 #include "kestrel/Scheduler.h"
+#include "kestrel/testing/Faults.h"
+#include "kestrel/testing/Inspect.h"
 #include "shell/GameApp.h"
 #include "shell/LevelScreen.h"
 
@@ -20,7 +22,7 @@ class HiddenObjRobustnessTest : public HiddenObjFixture {
     // action of it, no sound still playing.
     void expectSceneGone() {
         EXPECT_NE(runningLayer<LevelScreen>(), nullptr);
-        for (const auto& timer : Scheduler::shared().pendingTimers())
+        for (const auto& timer : kestrel::testing::pendingTimers())
             EXPECT_EQ(dynamic_cast<HiddenObj*>(timer.target), nullptr);
         for (const auto& effect : AudioEngine::shared().playingEffects())
             EXPECT_FALSE(effect.loop) << effect.file;
@@ -132,10 +134,10 @@ TEST_F(HiddenObjRobustnessTest, APauseDuringAFlightHoldsItWhereItIs) {
 // When the scene's layer cannot be made, the scene stays empty, nothing is
 // left behind and the next build works.
 TEST_F(HiddenObjRobustnessTest, AFailedBuildLeavesNothingBehind) {
-    Layer::failNextInits(1);
+    kestrel::testing::failNextLayerInits(1);
     Scene* empty = HiddenObj::scene();
     EXPECT_TRUE(empty->getChildren().empty());
-    EXPECT_EQ(Scheduler::shared().timerCount(), 0u);
+    EXPECT_EQ(kestrel::testing::timerCount(), 0u);
     EXPECT_TRUE(touchRegistrations().empty());
     EXPECT_FALSE(log().contains("VelvetineHiddenObject"));
     enterWith(kFirstSet);

@@ -20,6 +20,7 @@
 #include "kestrel/Paths.h"
 #include "kestrel/Scene.h"
 #include "kestrel/UserDefaults.h"
+#include "kestrel/testing/Reset.h"
 #include "shell/GameApp.h"
 #include "shell/GameState.h"
 #include "shell/Main_Screen.h"
@@ -168,10 +169,10 @@ class HostJvmTest : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         writable_ = pattern + "/";
         Paths::setWritableFolder(writable_);
-        UserDefaults::shared().reset();
-        Director::shared().reset();
-        AudioEngine::shared().reset();
-        NotificationCenter::shared().reset();
+        kestrel::testing::reset(UserDefaults::shared());
+        kestrel::testing::reset(Director::shared());
+        kestrel::testing::reset(AudioEngine::shared());
+        kestrel::testing::reset(NotificationCenter::shared());
         // What a fresh process starts with, for the state these cases touch.
         LanguageID = 13;
         ScalePixels = 100.0f;
@@ -180,9 +181,9 @@ class HostJvmTest : public ::testing::Test {
         hostCalls();
     }
     void TearDown() override {
-        Director::shared().reset();
+        kestrel::testing::reset(Director::shared());
         delete GameApp::getInstance();
-        UserDefaults::shared().reset();
+        kestrel::testing::reset(UserDefaults::shared());
         log_.reset();
         Log::setEchoToStderr(true);
         std::error_code ec;

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "BadUtf8Cases.h"
+#include "EventFormat.h"
+#include "StandInLines.h"
 #include "TestJvm.h"
 #include "kestrel/JavaBridge.h"
 #include "kestrel/Log.h"
+#include "kestrel/testing/HostStandIn.h"
 
 using kestrel::HostCall;
 using kestrel::HostStandIn;
@@ -88,7 +91,8 @@ class JavaBridgeJvmTest : public ::testing::Test {
 
 TEST_F(JavaBridgeJvmTest, CallsReachTheRealMethodsWithTheirArguments) {
     std::vector<std::string> heard;
-    JavaBridge::setListener([&](const HostCall& c) { heard.push_back(c.line()); });
+    JavaBridge::setListener(
+        [&](const HostCall& c) { heard.push_back(runner::EventFormat::hostCall(c)); });
 
     const std::string file = "Image_Save.png";
     call("take", "(Ljava/lang/String;)V", &file);
@@ -113,7 +117,7 @@ TEST_F(JavaBridgeJvmTest, CallsReachTheRealMethodsWithTheirArguments) {
                          "host kestrel/probe/Host.nothing()",
                      }));
     // With a VM nothing goes to the stand-in.
-    EXPECT_TRUE(HostStandIn::instance().lines().empty());
+    EXPECT_TRUE(standInLines().empty());
 }
 
 TEST_F(JavaBridgeJvmTest, TextCrossesAsRealUnicodeBothWays) {
@@ -175,7 +179,7 @@ TEST_F(JavaBridgeJvmTest, MissingClassesAndMethodsAreSkippedWithOneLineAndNoPend
         EXPECT_NE(line.find(c.method), std::string::npos) << line;
         EXPECT_NE(line.find(c.signature), std::string::npos) << line;
         ASSERT_EQ(heard.size(), 1u);
-        EXPECT_EQ(heard[0].line(),
+        EXPECT_EQ(runner::EventFormat::hostCall(heard[0]),
                   std::string("host-missing ") + c.classPath + "." + c.method + " " + c.signature);
         JavaBridge::setListener(nullptr);
     }

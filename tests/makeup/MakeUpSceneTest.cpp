@@ -8,6 +8,7 @@
 #include "kestrel/ParticleSystem.h"
 #include "kestrel/Random.h"
 #include "kestrel/Texture.h"
+#include "kestrel/testing/Faults.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/LevelScreen.h"
 #include "shell/ParticleSetup.h"
@@ -236,7 +237,7 @@ TEST_F(MakeUpSceneTest, TheEyesFollowAMovingFinger) {
     const Point left(262, 177), right(486, 178);
     const Point moved = left + Point(5, 5);
     for (const EyeCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.at.x << "," << c.at.y);
+        SCOPED_TRACE(::testing::Message() << c.at.x << "," << c.at.y);
         touchDown(Point(300, 600));
         // A known place off rest, so "stays" and "rests" differ.
         studio->getLeftEyeball()->setPosition(moved);
@@ -308,9 +309,9 @@ namespace {
 class MakeUpRobustnessTest : public MakeUpFixture {};
 
 TEST_F(MakeUpRobustnessTest, AFailedLayerGivesNothingAndAnEmptyScene) {
-    Layer::failNextInits(1);
+    kestrel::testing::failNextLayerInits(1);
     EXPECT_EQ(MakeUp_View::create(), nullptr);
-    Layer::failNextInits(1);
+    kestrel::testing::failNextLayerInits(1);
     Scene* scene = MakeUp_View::scene();
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(scene->getChildren().empty());

@@ -5,6 +5,7 @@
 
 #include "ShellFixture.h"
 #include "kestrel/Layer.h"
+#include "kestrel/testing/Faults.h"
 #include "shell/MenuTouchDown.h"
 #include "shell/ParticleSetup.h"
 #include "shell/SettingPanel.h"
@@ -28,7 +29,7 @@ TEST_F(ComponentCreateTest, AFailedLayerInitialisationGivesNothing) {
     };
     for (const auto& [name, create] : creates) {
         SCOPED_TRACE(name);
-        Layer::failNextInits(1);
+        kestrel::testing::failNextLayerInits(1);
         EXPECT_EQ(create(), nullptr);
         EXPECT_NE(create(), nullptr);
     }

@@ -8,6 +8,7 @@
 #include "kestrel/NotificationCenter.h"
 #include "kestrel/Scheduler.h"
 #include "kestrel/UserDefaults.h"
+#include "kestrel/testing/HostStandIn.h"
 #include "shell/GameApp.h"
 #include "shell/GameState.h"
 #include "shell/SplashActivity.h"

@@ -4,6 +4,7 @@
 #include "kestrel/JavaBridge.h"
 #include "kestrel/MessageBox.h"
 #include "kestrel/UserDefaults.h"
+#include "kestrel/testing/HostStandIn.h"
 #include "shell/GameApp.h"
 #include "shell/NativeCallbacks.h"
 #include "shell/demoClass.h"

@@ -12,6 +12,7 @@
 #include "kestrel/ParticleSystem.h"
 #include "kestrel/Sprite.h"
 #include "kestrel/Texture.h"
+#include "kestrel/testing/Faults.h"
 #include "makeup/MakeUp_View.h"
 #include "sewing/sewingView.h"
 #include "shell/GoogleAnalytics.h"
@@ -399,9 +400,9 @@ TEST_F(LevelScreenTest, TouchesOffThePicturesAreKeptAndLogged) {
 }
 
 TEST_F(LevelScreenTest, CreateGivesNothingWhenTheLayerCannotStart) {
-    Layer::failNextInits(1);
+    kestrel::testing::failNextLayerInits(1);
     EXPECT_EQ(LevelScreen::create(), nullptr);
-    Layer::failNextInits(1);
+    kestrel::testing::failNextLayerInits(1);
     Scene* scene = LevelScreen::scene();
     ASSERT_NE(scene, nullptr);
     EXPECT_TRUE(scene->getChildren().empty());

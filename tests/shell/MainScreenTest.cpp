@@ -17,6 +17,7 @@
 #include "kestrel/SkeletonAnimation.h"
 #include "kestrel/Sprite.h"
 #include "kestrel/Texture.h"
+#include "kestrel/testing/HostStandIn.h"
 #include "shell/AnalyticsSettings.h"
 #include "shell/GameState.h"
 #include "shell/GoogleAnalytics.h"

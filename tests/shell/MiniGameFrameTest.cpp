@@ -8,6 +8,7 @@
 #include "dressup/DressUp.h"
 #include "hairsalon/HairSalon.h"
 #include "hiddenobjects/HiddenObj.h"
+#include "kestrel/testing/Faults.h"
 #include "makeup/MakeUp_View.h"
 #include "sewing/sewingView.h"
 #include "shell/LevelScreen.h"
@@ -148,9 +149,9 @@ TEST_F(MiniGameFrameTest, TheSewingSceneNamesItsOverlayAndStopsItsTimersOnTheBac
 
 TEST_F(MiniGameFrameTest, CreateGivesNothingWhenTheLayerCannotStart) {
     for (const Game& g : games()) {
-        Layer::failNextInits(1);
+        kestrel::testing::failNextLayerInits(1);
         EXPECT_EQ(g.create(), nullptr) << g.name;
-        Layer::failNextInits(1);
+        kestrel::testing::failNextLayerInits(1);
         EXPECT_TRUE(g.scene()->getChildren().empty()) << g.name;
     }
 }

@@ -274,19 +274,6 @@ class ShareTest : public SettingPanelTest {
         advanceFrames(1);
     }
     std::string screenshotPath() const { return writableFolder() + "Image_Save.png"; }
-    static Color4 pixel(const Image& image, int x, int y) {
-        const std::size_t i = (static_cast<std::size_t>(image.height() - 1 - y) * image.width() +
-                               static_cast<std::size_t>(x)) *
-                              4;
-        const auto& p = image.rgba();
-        return Color4(p[i], p[i + 1], p[i + 2], p[i + 3]);
-    }
-    std::vector<std::string> shareSheetCalls() const {
-        std::vector<std::string> found;
-        for (const HostCall& call : HostStandIn::instance().calls())
-            if (call.method == "SaveImageAndroidJNI") found.push_back(call.line());
-        return found;
-    }
 };
 
 TEST_F(ShareTest, AShareSavesTheScreenWithoutTheOverlayAndTheTraysThenOpensTheSheet) {
@@ -300,10 +287,10 @@ TEST_F(ShareTest, AShareSavesTheScreenWithoutTheOverlayAndTheTraysThenOpensTheSh
     ASSERT_TRUE(image.load(screenshotPath())) << image.error();
     EXPECT_EQ(image.width(), 768);
     EXPECT_EQ(image.height(), 1024);
-    EXPECT_EQ(pixel(image, 100, 100), kBackground);  // where the tray is
-    EXPECT_EQ(pixel(image, 600, 400), kBackground);  // where 11111 is
-    EXPECT_EQ(pixel(image, 60, 960), kBackground);   // where the gear is
-    EXPECT_EQ(pixel(image, 700, 800), kBackground);
+    EXPECT_EQ(imagePixel(image, 100, 100), kBackground);  // where the tray is
+    EXPECT_EQ(imagePixel(image, 600, 400), kBackground);  // where 11111 is
+    EXPECT_EQ(imagePixel(image, 60, 960), kBackground);   // where the gear is
+    EXPECT_EQ(imagePixel(image, 700, 800), kBackground);
 
     EXPECT_TRUE(tray->isVisible());
     EXPECT_TRUE(other->isVisible());
@@ -333,8 +320,8 @@ TEST_F(ShareTest, TheScreenshotShowsWhatIsOnTheScreenOutsideTheTrays) {
     tapButton(panel->getShareButton());
     Image image;
     ASSERT_TRUE(image.load(screenshotPath()));
-    EXPECT_EQ(pixel(image, 100, 100), kTray);
-    EXPECT_EQ(pixel(image, 600, 400), kBackground);
+    EXPECT_EQ(imagePixel(image, 100, 100), kTray);
+    EXPECT_EQ(imagePixel(image, 600, 400), kBackground);
 }
 
 TEST_F(ShareTest, TraysTheGameHasNotBuiltAreSkipped) {
@@ -372,7 +359,7 @@ TEST_F(ShareTest, TraysTheGameHasNotBuiltAreSkipped) {
         for (std::size_t i = 0; i < c.present.size(); ++i) {
             const bool hidden =
                 std::find(c.hidden.begin(), c.hidden.end(), c.present[i]) != c.hidden.end();
-            EXPECT_EQ(pixel(image, 100 * static_cast<int>(i) + 25, 525),
+            EXPECT_EQ(imagePixel(image, 100 * static_cast<int>(i) + 25, 525),
                       hidden ? kBackground : kTray)
                 << c.present[i];
             EXPECT_TRUE(nodes[i]->isVisible());

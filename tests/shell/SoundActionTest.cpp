@@ -7,6 +7,7 @@
 #include "kestrel/Node.h"
 #include "kestrel/Scene.h"
 #include "kestrel/Sequence.h"
+#include "kestrel/testing/Reset.h"
 #include "shell/SoundAction.h"
 
 using namespace kestrel;
@@ -101,7 +102,7 @@ TEST_F(SoundActionTest, TheSoundIsCutWhenTheActionStops) {
     };
     for (const CutCase& c : cases) {
         SCOPED_TRACE(c.name);
-        AudioEngine::shared().reset();
+        kestrel::testing::reset(AudioEngine::shared());
         RefPtr<SoundAction> action = c.run(node);
         advanceFrames(c.playingFrames);
         const AudioEngine::EffectId id = action->getID();

@@ -4,6 +4,9 @@
 #include "kestrel/AudioEngine.h"
 #include "kestrel/JavaBridge.h"
 #include "kestrel/Sprite.h"
+#include "kestrel/testing/Faults.h"
+#include "kestrel/testing/HostStandIn.h"
+#include "kestrel/testing/Reset.h"
 #include "shell/Main_Screen.h"
 #include "shell/SplashActivity.h"
 
@@ -101,7 +104,7 @@ TEST_F(SplashTest, ThePlayAreaIsThePicturesBoxEdgesIncluded) {
         {Point(box.midX(), box.maxY() + 1), false},
     };
     for (const Case& c : cases) {
-        AudioEngine::shared().reset();
+        kestrel::testing::reset(AudioEngine::shared());
         tap(c.at);
         EXPECT_EQ(AudioEngine::shared().isMusicPlaying(), c.plays) << c.at.x << "," << c.at.y;
         if (c.plays) break;  // the title is on its way
@@ -147,9 +150,9 @@ TEST_F(SplashOnABigSurface, TouchesInViewPixelsReachThePlayButton) {
 class SplashCreate : public ShellFixture {};
 
 TEST_F(SplashCreate, NothingWhenTheLayerCannotBeMade) {
-    Layer::failNextInits(1);
+    kestrel::testing::failNextLayerInits(1);
     EXPECT_EQ(SplashActivity::create(), nullptr);
-    Layer::failNextInits(1);
+    kestrel::testing::failNextLayerInits(1);
     Scene* scene = SplashActivity::scene();
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(scene->getChildrenCount(), 0u);

@@ -8,6 +8,7 @@
 #include "kestrel/JavaBridge.h"
 #include "kestrel/Paths.h"
 #include "kestrel/UserDefaults.h"
+#include "kestrel/testing/HostStandIn.h"
 #include "shell/GameState.h"
 #include "shell/ZulMultiLanguageString.h"
 

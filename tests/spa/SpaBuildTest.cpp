@@ -8,6 +8,7 @@
 #include "kestrel/MenuItemImage.h"
 #include "kestrel/ParticleSystem.h"
 #include "kestrel/Random.h"
+#include "kestrel/testing/Faults.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/LevelScreen.h"
 #include "shell/ParticleSetup.h"
@@ -218,7 +219,7 @@ TEST_F(SpaBuildTest, DropsSlideAndMarkersPulseWhileHidden) {
 }
 
 TEST_F(SpaBuildTest, AFailedLayerInitialisationBuildsNothing) {
-    Layer::failNextInits(1);
+    kestrel::testing::failNextLayerInits(1);
     EXPECT_EQ(Spa_View::create(), nullptr);
     EXPECT_EQ(hostCount("mainScreenFalse"), 0);
 }

@@ -6,26 +6,20 @@
 #include <filesystem>
 #include <fstream>
 
-#include "kestrel/AudioEngine.h"
-#include "kestrel/AutoreleasePool.h"
-#include "kestrel/BackKeyDispatcher.h"
 #include "kestrel/GraphicsView.h"
-#include "kestrel/HttpClient.h"
 #include "kestrel/Image.h"
-#include "kestrel/JavaBridge.h"
 #include "kestrel/Layer.h"
-#include "kestrel/MessageBox.h"
-#include "kestrel/NotificationCenter.h"
 #include "kestrel/Paths.h"
 #include "kestrel/Random.h"
 #include "kestrel/Scene.h"
-#include "kestrel/UserDefaults.h"
+#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 
 void EngineFixture::SetUp() {
     Log::setEchoToStderr(false);
-    Director::shared().reset();
+    kestrel::testing::resetAll();
     // The old capture must go first: a new one forwards to whatever listens now.
     log_.reset();
     log_ = std::make_unique<LogCapture>();
@@ -34,7 +28,6 @@ void EngineFixture::SetUp() {
     if (!mkdtemp(pattern.data())) FAIL() << "no temporary folder";
     writable_ = pattern + "/";
     Paths::setWritableFolder(writable_);
-    resetServices();
     Random::seed(1);
     GraphicsView& view = GraphicsView::shared();
     view.setFrameSize(768, 1024);
@@ -42,21 +35,10 @@ void EngineFixture::SetUp() {
     Director::shared().setGraphicsView(&view);
 }
 
-// Every service forgets what an earlier test left in it.
-void EngineFixture::resetServices() {
-    AudioEngine::shared().reset();
-    // Cancels what is in flight, a replaced transport included.
-    HttpClient::destroyInstance();
-    HostStandIn::instance().reset();
-    UserDefaults::shared().reset();
-    NotificationCenter::shared().reset();
-    MessageBox::reset();
-}
+void EngineFixture::resetServices() { kestrel::testing::resetAll(); }
 
 void EngineFixture::TearDown() {
-    Director::shared().reset();
-    resetServices();
-    AutoreleasePool::drain();
+    kestrel::testing::resetAll();
     log_.reset();
     std::error_code ec;
     if (!writable_.empty()) std::filesystem::remove_all(writable_, ec);
@@ -129,15 +111,15 @@ Node* EngineFixture::childByTagPath(std::initializer_list<int> tags, Node* from)
 }
 
 std::vector<const Action*> EngineFixture::actionsOf(const Node* node) const {
-    return ActionManager::shared().actionsOf(node);
+    return kestrel::testing::actionsOf(node);
 }
 
 std::vector<Scheduler::TimerInfo> EngineFixture::timersOf(const Node* node) const {
-    return Scheduler::shared().pendingTimers(node);
+    return kestrel::testing::pendingTimers(node);
 }
 
 std::vector<TouchDispatcher::Registration> EngineFixture::touchRegistrations() const {
-    return TouchDispatcher::shared().registrations();
+    return kestrel::testing::touchRegistrations();
 }
 
 std::vector<TouchDispatcher::Registration> EngineFixture::registrationsOf(
@@ -149,7 +131,7 @@ std::vector<TouchDispatcher::Registration> EngineFixture::registrationsOf(
 }
 
 std::vector<Layer*> EngineFixture::backKeyLayers() const {
-    return BackKeyDispatcher::shared().delegates();
+    return kestrel::testing::backKeyDelegates();
 }
 
 void EngineFixture::writeContentFile(const std::string& name, const std::string& bytes) {

@@ -30,6 +30,7 @@ class EngineFixture : public ::testing::Test {
   protected:
     void SetUp() override;
     void TearDown() override;
+    // Every service forgets what an earlier test left in it, the scenes included.
     static void resetServices();
 
     // A surface other than 768 x 1024 pixels (the design stays 768 x 1024).

@@ -25,6 +25,7 @@
 #include "kestrel/Paths.h"
 #include "kestrel/Scene.h"
 #include "kestrel/UserDefaults.h"
+#include "kestrel/testing/Reset.h"
 #include "makeup/MakeUp_View.h"
 #include "sewing/sewingView.h"
 #include "shell/GameApp.h"
@@ -61,15 +62,10 @@ class Events {
 };
 
 void freshProcess() {
-    Director::shared().reset();
-    UserDefaults::shared().reset();
+    kestrel::testing::resetAll();
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(fuzz::writableFolder(), ec))
         std::filesystem::remove_all(entry.path(), ec);
-    AudioEngine::shared().reset();
-    HostStandIn::instance().reset();
-    NotificationCenter::shared().reset();
-    MessageBox::reset();
     restoreInitialGameState();
     GraphicsView& view = GraphicsView::shared();
     view.setFrameSize(768, 1024);
@@ -169,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     frames(2);
     if (data[0] & 0x80) Director::shared().renderFrame()->pixels();
-    Director::shared().reset();
+    kestrel::testing::reset(Director::shared());
     delete app;
     AutoreleasePool::drain();
     return 0;

@@ -13,6 +13,7 @@
 #include "kestrel/Scene.h"
 #include "kestrel/Sprite.h"
 #include "kestrel/UserDefaults.h"
+#include "kestrel/testing/Reset.h"
 #include "shell/GameState.h"
 #include "shell/NativeCallbacks.h"
 
@@ -35,7 +36,7 @@ int expectedNumber(const char* text) {
 
 void runScene() {
     Director& director = Director::shared();
-    director.reset();
+    kestrel::testing::reset(director);
     GraphicsView& view = GraphicsView::shared();
     view.setFrameSize(96, 128);
     view.setDesignResolutionSize(768, 1024, GraphicsView::ResolutionPolicy::ExactFit);
@@ -59,12 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         std::abort();
 
     runScene();
-    UserDefaults::shared().reset();
+    kestrel::testing::reset(UserDefaults::shared());
     UserDefaults::shared().setBool("Ad_Gravity_Bottom", !text.empty() && (text[0] & 1));
     NativeCallbacks::ScaleMyView(text.c_str());
     for (int frame = 0; frame < 32; ++frame) Director::shared().tick();
     Director::shared().renderFrame()->pixels();
-    Director::shared().reset();
+    kestrel::testing::reset(Director::shared());
     fuzz::tearDownInput();
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "FuzzSupport.h"
 #include "kestrel/PropertyList.h"
 #include "kestrel/UserDefaults.h"
+#include "kestrel/testing/Reset.h"
 
 using namespace kestrel;
 
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const PropertyList::Result before = PropertyList::parse(bytes.data(), bytes.size(), true);
 
     UserDefaults& defaults = UserDefaults::shared();
-    defaults.reset();
+    kestrel::testing::reset(defaults);
     // The keys the game reads, in the kinds it reads them.
     defaults.getBool("Ad_Gravity_Bottom", false);
     defaults.getFloat("Scale_Ratio", 1);
@@ -79,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     } else if (readFile(path + UserDefaults::kCorruptSuffix) != bytes) {
         std::abort();
     }
-    defaults.reset();
+    kestrel::testing::reset(defaults);
     fuzz::tearDownInput();
     return 0;
 }

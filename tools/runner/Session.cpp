@@ -20,6 +20,8 @@
 #include "kestrel/Random.h"
 #include "kestrel/TransitionScene.h"
 #include "kestrel/UserDefaults.h"
+#include "kestrel/testing/HostStandIn.h"
+#include "kestrel/testing/Reset.h"
 #include "shell/AnalyticsSettings.h"
 #include "shell/GameApp.h"
 #include "shell/NativeCallbacks.h"
@@ -65,19 +67,10 @@ Session::Session(Options options, Output output, Notice notice)
     : options_(std::move(options)), output_(std::move(output)), notice_(std::move(notice)) {}
 
 Session::~Session() {
-    Director::shared().reset();
+    kestrel::testing::resetAll();
     delete GameApp::getInstance();
-    HttpClient::destroyInstance();
     Log::setListener(nullptr);
     Log::setEchoToStderr(true);
-    JavaBridge::setListener(nullptr);
-    AudioEngine::shared().setEventListener(nullptr);
-    UserDefaults::shared().setWriteListener(nullptr);
-    UserDefaults::shared().reset();
-    MessageBox::setListener(nullptr);
-    NotificationCenter::shared().setPostListener(nullptr);
-    Paths::setFileWrittenListener(nullptr);
-    HostStandIn::instance().reset();
     AnalyticsSettings::clearOverride();
     if (removeWritable_) {
         std::error_code ec;
@@ -120,7 +113,7 @@ bool Session::prepare() {
     for (const auto& [classPath, method] : options_.missingHost) host.failLookup(classPath, method);
 
     UserDefaults& defaults = UserDefaults::shared();
-    defaults.reset();
+    kestrel::testing::reset(defaults);
     for (const auto& [key, value] : options_.defaults) {
         if (value.isBool())
             defaults.setBool(key, value.toBool());
@@ -147,19 +140,19 @@ bool Session::prepare() {
 void Session::listen() {
     Log::setEchoToStderr(false);
     Log::setListener([this](const std::string& line) { emit(EventFormat::log(line)); });
-    JavaBridge::setListener([this](const HostCall& call) { emit(call.line()); });
+    JavaBridge::setListener([this](const HostCall& call) { emit(EventFormat::hostCall(call)); });
     AudioEngine::shared().setEventListener(
-        [this](const AudioEngine::Event& event) { emit(AudioEngine::format(event)); });
+        [this](const AudioEngine::Event& event) { emit(EventFormat::audio(event)); });
     HttpClient::getInstance()->setSendListener(
-        [this](const HttpRequest& request) { emit(HttpClient::describe(request)); });
+        [this](const HttpRequest& request) { emit(EventFormat::httpSent(request)); });
     UserDefaults::shared().setWriteListener([this](const std::string& key, const Value& value) {
-        emit(UserDefaults::formatWrite(key, value));
+        emit(EventFormat::defaultsWrite(key, value));
     });
     MessageBox::setListener([this](const std::string& message, const std::string& title) {
-        emit(MessageBox::format(message, title));
+        emit(EventFormat::box(message, title));
     });
     NotificationCenter::shared().setPostListener(
-        [this](const std::string& name, Ref*) { emit(NotificationCenter::formatPost(name)); });
+        [this](const std::string& name, Ref*) { emit(EventFormat::note(name)); });
     // Files outside the writable folder (the runner's own pictures) come with
     // their whole path; they are not the game's.
     Paths::setFileWrittenListener([this](const std::string& name) {

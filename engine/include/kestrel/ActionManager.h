@@ -8,6 +8,7 @@ namespace kestrel {
 
 class Action;
 class Node;
+struct EngineHooks;
 
 // Runs every action of every node, once per tick. Nodes are served in the
 // order their first running action was started, and within a node the
@@ -31,18 +32,14 @@ class ActionManager {
     void resumeTarget(Node* target);
     bool isTargetPaused(const Node* target) const;
     unsigned numberOfRunningActionsInTarget(const Node* target) const;
-    // For tests and dumps: the actions now running on the target, in order.
-    std::vector<const Action*> actionsOf(const Node* target) const;
-    std::size_t targetCount() const;
 
     void update(float dt);
-    // Drops everything without running hooks (between tests).
-    void reset();
 
     ActionManager(const ActionManager&) = delete;
     ActionManager& operator=(const ActionManager&) = delete;
 
   private:
+    friend struct EngineHooks;
     ActionManager();
     ~ActionManager();
 

@@ -8,6 +8,8 @@
 
 namespace kestrel {
 
+struct EngineHooks;
+
 // The sound model: no device, only state that advances with the virtual
 // clock. One music channel and any number of effects, each effect known by
 // the id its play returned. Every call is recorded as an event.
@@ -88,14 +90,9 @@ class AudioEngine {
     void setEventListener(EventListener listener);
     const std::vector<Event>& events() const { return events_; }
     void clearEvents() { events_.clear(); }
-    // The runner's line for an event, e.g. "audio effect play FILE once #3".
-    static std::string format(const Event& event);
-
-    // Silence and defaults (volumes 1), a fresh id counter, no events, lengths
-    // read again; the listener stays.
-    void reset();
 
   private:
+    friend struct EngineHooks;
     AudioEngine() = default;
     void record(Event event);
     EffectId nextId();

@@ -6,6 +6,7 @@ namespace kestrel {
 
 class Layer;
 class Node;
+struct EngineHooks;
 
 // The back key goes to the layers whose back-key flag is on, in the order
 // they registered, as long as they are in the running scene.
@@ -20,15 +21,11 @@ class BackKeyDispatcher {
     // removed by an earlier one's handler is not called.
     void dispatch(const Node* runningScene);
 
-    // Inspection for tests.
-    const std::vector<Layer*>& delegates() const { return layers_; }
-
-    void reset() { layers_.clear(); }
-
     BackKeyDispatcher(const BackKeyDispatcher&) = delete;
     BackKeyDispatcher& operator=(const BackKeyDispatcher&) = delete;
 
   private:
+    friend struct EngineHooks;
     BackKeyDispatcher() = default;
     std::vector<Layer*> layers_;
 };

@@ -14,6 +14,7 @@ namespace kestrel {
 class Canvas;
 class GraphicsView;
 class Scene;
+struct EngineHooks;
 
 // Runs the frames on a virtual clock. One tick, in this order: running
 // actions; per-frame updates; timers in scheduling order; frame services by
@@ -54,7 +55,8 @@ class Director {
     // Work done once a tick on the main thread after the timers, such as what
     // arrives from outside the frame. The engine's services register
     // themselves in their own stages when they start and stay through
-    // reset(); those of the Other stage go with it. A service added during the
+    // a reset of the director (kestrel::testing::reset); those of the Other
+    // stage go with it. A service added during the
     // services' step runs from the next tick. Returns an id.
     enum class ServiceStage { Network, Sound, Other };
     int addFrameService(std::function<void(float dt)> service,
@@ -97,15 +99,11 @@ class Director {
     // The picture of the last tick that drew one; nothing before that.
     const Canvas* lastFrame() const { return lastFrame_.get(); }
 
-    // Tears everything down for the next test: scenes, timers, actions, touch
-    // and back-key registrations, textures, the view, the clock and the frame
-    // services of the Other stage.
-    void reset();
-
     Director(const Director&) = delete;
     Director& operator=(const Director&) = delete;
 
   private:
+    friend struct EngineHooks;
     Director();
     ~Director();
     void applySceneChange();

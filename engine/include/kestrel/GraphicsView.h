@@ -8,6 +8,8 @@
 
 namespace kestrel {
 
+struct EngineHooks;
+
 // The surface the host draws into. It exists before the director is given it:
 // the host sets its frame size first, and the first native start-up tells
 // itself from later ones by whether the director has a view yet.
@@ -43,18 +45,18 @@ class GraphicsView {
     void resetGraphicsDefaults() { note("reset graphics defaults"); }
     // All four, in that order.
     void recoverGraphicsState();
+    // The latest kMaxRecordedSteps steps, in order.
+    static constexpr std::size_t kMaxRecordedSteps = 4096;
     const std::vector<std::string>& recoverySteps() const { return steps_; }
     std::size_t graphicsRecoveries() const { return recoveries_; }
-
-    // Back to a 768 x 1024 surface with no design resolution (tests).
-    void reset();
 
     GraphicsView(const GraphicsView&) = delete;
     GraphicsView& operator=(const GraphicsView&) = delete;
 
   private:
+    friend struct EngineHooks;
     GraphicsView() = default;
-    void note(const char* step) { steps_.push_back(step); }
+    void note(const char* step);
     Size frame_{768, 1024};
     Size design_{768, 1024};
     bool hasDesign_ = false;

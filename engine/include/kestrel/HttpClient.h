@@ -139,8 +139,6 @@ class HttpClient {
 
     // Told of every request as it is sent.
     void setSendListener(SendListener listener) { sendListener_ = std::move(listener); }
-    // "http GET <url>", the line the runner prints for a request sent.
-    static std::string describe(const HttpRequest& request);
 
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;

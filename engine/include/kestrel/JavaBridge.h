@@ -16,11 +16,6 @@ struct HostCall {
     std::string method;
     std::string signature;
     std::vector<std::string> arguments;
-
-    // `host CLASS.METHOD("arg")` for a call, `host-missing CLASS.METHOD SIGNATURE`
-    // for a lookup that failed. Quotes, backslashes and control characters in
-    // arguments are escaped so that every call stays on one line.
-    std::string line() const;
 };
 
 // A static method found by JavaBridge::getStaticMethodInfo, ready to be called.
@@ -56,8 +51,9 @@ class JavaMethodInfo {
 };
 
 // Calls static methods of the host's Java classes. With a Java VM (handed over
-// by JNI_OnLoad) the calls go through JNI; without one they go to the
-// HostStandIn below. Every call is for the engine's main thread, though JNI
+// by JNI_OnLoad) the calls go through JNI; without one every lookup succeeds
+// and nothing is called (the testing library's HostStandIn answers instead
+// when it is in the program). Every call is for the engine's main thread, though JNI
 // works from any thread (it is attached on first use).
 //
 // The game looks a method up, then calls it:
@@ -96,32 +92,6 @@ class JavaBridge {
 
     // Told of every call and every failed lookup, on either path.
     static void setListener(Listener listener);
-};
-
-// The host as the headless runner and the unit tests see it: every lookup
-// succeeds unless told otherwise, every call is recorded, and string-returning
-// methods answer with what they were given (empty by default).
-class HostStandIn {
-  public:
-    static HostStandIn& instance();
-
-    // Forgets the record, the failures and the return values.
-    void reset();
-    // Lookups of this method fail; an empty method name fails the whole class.
-    void failLookup(const std::string& classPath, const std::string& methodName);
-    void setReturnValue(const std::string& classPath, const std::string& methodName,
-                        const std::string& value);
-
-    // Calls made, in order.
-    std::vector<HostCall> calls() const;
-    // Lookups that failed, in order.
-    std::vector<HostCall> missing() const;
-    // Both, in order, as HostCall::line() gives them.
-    std::vector<std::string> lines() const;
-    void clearRecord();
-
-  private:
-    HostStandIn() = default;
 };
 
 }  // namespace kestrel

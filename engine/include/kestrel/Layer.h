@@ -31,9 +31,6 @@ class Layer : public Node, public TouchDelegate {
     void onEnter() override;
     void onExit() override;
 
-    // Tests: the next base initialisations fail, as an out-of-memory would.
-    static void failNextInits(int count);
-
   protected:
     Layer();
     // The registration the touch flag governs, and its removal.

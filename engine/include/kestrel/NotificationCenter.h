@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -7,6 +8,8 @@
 #include "kestrel/Ref.h"
 
 namespace kestrel {
+
+struct EngineHooks;
 
 // A notification selector gets the object that was posted with the name.
 using NotificationSelector = void (Ref::*)(Ref* object);
@@ -26,6 +29,8 @@ class NotificationCenter {
     using ObserverId = unsigned;
     using PostListener = std::function<void(const std::string& name, Ref* object)>;
 
+    static constexpr std::size_t kMaxRecordedPosts = 4096;
+
     static NotificationCenter& shared();
 
     // With a sender, only posts of that object reach the observer. A
@@ -41,16 +46,12 @@ class NotificationCenter {
 
     void post(const std::string& name, Ref* object = nullptr);
 
-    // Every post, observed or not, in order.
+    // The latest kMaxRecordedPosts posts, observed or not, in order.
     const std::vector<std::string>& posts() const { return posts_; }
     void setPostListener(PostListener listener);
-    // The runner's line: "note NAME".
-    static std::string formatPost(const std::string& name);
-
-    // No observers, no recorded posts; the listener stays.
-    void reset();
 
   private:
+    friend struct EngineHooks;
     NotificationCenter() = default;
     struct Observer {
         ObserverId id;

@@ -11,6 +11,7 @@ namespace kestrel {
 
 class Node;
 class Ref;
+struct EngineHooks;
 
 // Per-frame updates and timers on the virtual clock. A timer is identified by
 // its (target, selector) pair. Due times are counted from the moment of
@@ -28,6 +29,9 @@ class Scheduler {
                   bool paused);
     void unschedule(Ref* target, TimerSelector selector);
     bool isScheduled(const Ref* target, TimerSelector selector) const;
+    // Seconds on the target's clock until the timer's next call (0: the next
+    // tick that runs the target); negative when it is not scheduled.
+    double timeUntilCall(const Ref* target, TimerSelector selector) const;
     // Timers and the per-frame update of the target. Safe inside any callback;
     // nothing of the target fires later in the same tick.
     void unscheduleAllForTarget(Ref* target);
@@ -46,7 +50,7 @@ class Scheduler {
     // Per-frame updates in scheduling order, then due timers in scheduling order.
     void update(float dt);
 
-    // Inspection for tests and dumps.
+    // A timer as the testing library describes it.
     struct TimerInfo {
         Ref* target;
         TimerSelector selector;
@@ -57,17 +61,12 @@ class Scheduler {
         unsigned callsLeft;  // kRepeatForever for a repeating timer
         bool paused;
     };
-    std::vector<TimerInfo> pendingTimers(const Ref* target = nullptr) const;
-    std::size_t timerCount() const;
-    std::size_t updateCount() const;
-
-    // Drops every timer and update without calling anything.
-    void reset();
 
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
 
   private:
+    friend struct EngineHooks;
     Scheduler();
     ~Scheduler();
     struct Impl;

@@ -69,9 +69,6 @@ class TextRasterizer {
     // missing or unreadable are skipped, logged in one line once.
     static const std::vector<std::string>& fallbackChain();
     static void setFallbackChain(std::vector<std::string> files);
-    // Closes the open font files (they are kept open between renders) and
-    // forgets which names were reported.
-    static void reset();
 };
 
 }  // namespace kestrel

@@ -8,6 +8,8 @@
 
 namespace kestrel {
 
+struct EngineHooks;
+
 // Receives touches. Targeted delegates see one touch at a time and claim it by
 // returning true from touchBegan; standard delegates see the set of touches no
 // swallowing claimer took.
@@ -57,24 +59,19 @@ class TouchDispatcher {
     // Drops a touch under way without telling anyone.
     void forgetTouch(int id);
 
-    // Inspection for tests.
+    // A registration as the testing library describes it.
     struct Registration {
         TouchDelegate* delegate;
         bool targeted;
         int priority;
         bool swallows;
     };
-    // In serving order: targeted first, then standard.
-    std::vector<Registration> registrations() const;
-    bool isTargeted(const TouchDelegate* delegate) const;
-    bool isStandard(const TouchDelegate* delegate) const;
-
-    void reset();
 
     TouchDispatcher(const TouchDispatcher&) = delete;
     TouchDispatcher& operator=(const TouchDispatcher&) = delete;
 
   private:
+    friend struct EngineHooks;
     TouchDispatcher();
     ~TouchDispatcher();
     struct Impl;

@@ -7,6 +7,8 @@
 
 namespace kestrel {
 
+struct EngineHooks;
+
 // The persistent key-value store of the game's settings: an XML property list
 // "UserDefault.plist" in the writable folder, read on first use and written
 // at flush. A store file that cannot be read is kept aside (renamed to
@@ -46,15 +48,9 @@ class UserDefaults {
     // Called after every set with the key and the value in its stored type.
     using WriteListener = std::function<void(const std::string& key, const Value& value)>;
     void setWriteListener(WriteListener listener);
-    // "defaults KEY=VALUE", booleans as true/false, numbers in %g form.
-    static std::string formatWrite(const std::string& key, const Value& value);
-
-    // Forgets the store in memory (unflushed values included, as a crash
-    // would); the next use reads it again from the writable folder as it is
-    // then.
-    void reset();
 
   private:
+    friend struct EngineHooks;
     UserDefaults() = default;
     void load();
     void store(const std::string& key, Value value);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "EngineHooks.h"
 #include "kestrel/Action.h"
 #include "kestrel/Log.h"
 #include "kestrel/Ref.h"
@@ -222,9 +223,10 @@ unsigned ActionManager::numberOfRunningActionsInTarget(const Node* target) const
     return entry ? entry->live : 0;
 }
 
-std::vector<const Action*> ActionManager::actionsOf(const Node* target) const {
+std::vector<const Action*> EngineHooks::actionsOf(const ActionManager& manager,
+                                                  const Node* target) {
     std::vector<const Action*> result;
-    if (const Entry* entry = impl_->find(target)) {
+    if (const Entry* entry = manager.impl_->find(target)) {
         for (std::size_t i = 0; i < entry->slots; ++i) {
             if (const Action* action = entry->slot(i).get()) result.push_back(action);
         }
@@ -232,7 +234,9 @@ std::vector<const Action*> ActionManager::actionsOf(const Node* target) const {
     return result;
 }
 
-std::size_t ActionManager::targetCount() const { return impl_->byTarget.size(); }
+std::size_t EngineHooks::targetCount(const ActionManager& manager) {
+    return manager.impl_->byTarget.size();
+}
 
 void ActionManager::update(float dt) {
     Impl& impl = *impl_;
@@ -262,8 +266,8 @@ void ActionManager::update(float dt) {
     released.swap(impl.released);
 }
 
-void ActionManager::reset() {
-    Impl& impl = *impl_;
+void EngineHooks::reset(ActionManager& manager) {
+    ActionManager::Impl& impl = *manager.impl_;
     if (impl.updating) {
         for (Entry* entry : impl.entries) {
             entry->gone = true;
