@@ -258,4 +258,6 @@ void EngineHooks::reset(Director& director) {
     director.lastFrame_.reset();
 }
 
+Scene* EngineHooks::pendingScene(const Director& director) { return director.pending_.get(); }
+
 }  // namespace kestrel
