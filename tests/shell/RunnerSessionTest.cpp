@@ -222,7 +222,6 @@ TEST_F(RunnerSessionTest, StepByStepPlaysAsRunDoes) {
         EXPECT_EQ(session.run(script), 0);
     }
     restoreInitialGameState();
-    kestrel::AudioEngine::shared().reset();
     uint64_t frames = 0;
     std::vector<std::string> framesSeen;
     {

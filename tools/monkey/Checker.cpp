@@ -1,5 +1,6 @@
 #include "Checker.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "SceneTable.h"
@@ -57,15 +58,12 @@ Checker::Breach Checker::check() {
 
 void Checker::trackScenes() {
     std::map<const Scene*, uint64_t> now;
-    for (const Scene* scene : runner::Session::scenesOnStage()) {
+    for (const Scene* scene : StageWalk::gameScenes()) {
         auto known = sceneSerials_.find(scene);
-        if (known != sceneSerials_.end()) {
-            now.insert(*known);
-            continue;
-        }
-        now.emplace(scene, nextSerial_++);
-        entered_.insert(runner::Session::layerClass(scene));
+        now.emplace(scene, known != sceneSerials_.end() ? known->second : nextSerial_++);
     }
+    for (const Scene* scene : runner::Session::scenesOnStage())
+        entered_.insert(runner::Session::layerClass(scene));
     previousSerials_.clear();
     for (const auto& entry : sceneSerials_) previousSerials_.insert(entry.second);
     sceneSerials_ = std::move(now);
@@ -74,7 +72,7 @@ void Checker::trackScenes() {
 Checker::Breach Checker::checkScenes() {
     const Scene* running = Director::shared().getRunningScene();
     if (!running) return {"scene", "no scene is running"};
-    for (const Scene* scene : runner::Session::scenesOnStage()) {
+    for (const Scene* scene : StageWalk::gameScenes()) {
         const std::string layer = runner::Session::layerClass(scene);
         if (!SceneTable::isGameScene(layer))
             return {"scene", "the scene on the stage is " + layer + ", not one of the game's"};
@@ -86,48 +84,51 @@ Checker::Breach Checker::checkScenes() {
 
 Checker::Breach Checker::checkGraph() {
     stage_.clear();
-    Breach breach;
-    // Depth first with an explicit stack: a node met twice is under two
-    // parents (or twice under one), and would loop a recursive walk.
+    // Depth first with an explicit stack, every node met kept: one met twice
+    // is under two parents (or twice under one), and would loop a walk.
     std::vector<const Node*> todo;
     for (const Scene* root : StageWalk::roots()) todo.push_back(root);
-    while (!todo.empty() && !breach) {
+    while (!todo.empty()) {
         const Node* node = todo.back();
         todo.pop_back();
-        if (!stage_.insert(node).second) {
-            breach = {"graph", node->describe() + " is on the stage twice"};
-            break;
-        }
+        stage_.push_back(node);
+        if (stage_.size() > kMaxNodes) return {"graph", "the stage holds a cycle or runs away"};
         for (const Node* child : node->getChildren()) {
-            if (child->getParent() != node) {
-                breach = {"graph", child->describe() + " is a child of " + node->describe() +
-                                       " but names " +
-                                       (child->getParent() ? child->getParent()->describe()
-                                                           : std::string("no parent")) +
-                                       " as its parent"};
-                break;
-            }
+            if (child->getParent() != node)
+                return {"graph", child->describe() + " is a child of " + node->describe() +
+                                     " but names " +
+                                     (child->getParent() ? child->getParent()->describe()
+                                                         : std::string("no parent")) +
+                                     " as its parent"};
             todo.push_back(child);
         }
     }
-    return breach;
+    std::sort(stage_.begin(), stage_.end());
+    for (std::size_t i = 1; i < stage_.size(); ++i)
+        if (stage_[i] == stage_[i - 1])
+            return {"graph", stage_[i]->describe() + " is on the stage twice"};
+    return {};
+}
+
+bool Checker::onStage(const Node* node) const {
+    return std::binary_search(stage_.begin(), stage_.end(), node);
 }
 
 Checker::Breach Checker::checkOwners() {
     for (const Node* target : testing::actionTargets())
-        if (!stage_.count(target)) return {"action", "an action runs on " + name(target)};
+        if (!onStage(target)) return {"action", "an action runs on " + name(target)};
     for (const Scheduler::TimerInfo& timer : testing::pendingTimers()) {
         const auto* node = dynamic_cast<const Node*>(timer.target);
-        if (node && !stage_.count(node)) return {"timer", "a timer is set on " + name(node)};
+        if (node && !onStage(node)) return {"timer", "a timer is set on " + name(node)};
     }
     for (const Node* node : testing::updateTargets())
-        if (!stage_.count(node)) return {"timer", "a per-frame update is set on " + name(node)};
+        if (!onStage(node)) return {"timer", "a per-frame update is set on " + name(node)};
     for (const TouchDispatcher::Registration& registration : testing::touchRegistrations()) {
         const auto* node = dynamic_cast<const Node*>(registration.delegate);
-        if (node && !stage_.count(node)) return {"touch", "touches go to " + name(node)};
+        if (node && !onStage(node)) return {"touch", "touches go to " + name(node)};
     }
     for (const Layer* layer : testing::backKeyDelegates())
-        if (!stage_.count(layer)) return {"backkey", "the back key goes to " + name(layer)};
+        if (!onStage(layer)) return {"backkey", "the back key goes to " + name(layer)};
     return {};
 }
 

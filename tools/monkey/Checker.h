@@ -5,7 +5,6 @@
 #include <map>
 #include <set>
 #include <string>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -57,7 +56,12 @@ class Checker {
     Breach checkLoops();
     void trackScenes();
 
-    std::unordered_set<const kestrel::Node*> stage_;
+    bool onStage(const kestrel::Node* node) const;
+
+    // More nodes than any scene of the game has: the walk stops there.
+    static constexpr std::size_t kMaxNodes = 1000000;
+    // Every node on the stage, in address order.
+    std::vector<const kestrel::Node*> stage_;
     std::set<std::string> entered_;
     // Scenes on the stage by a number of their own (an address may be
     // reused by a later scene), and the numbers of the scenes that were on

@@ -5,6 +5,8 @@
 #include "SceneTable.h"
 #include "StageWalk.h"
 
+using kestrel::Point;
+
 namespace monkey {
 namespace {
 
@@ -98,7 +100,7 @@ void EventGenerator::hotSpot(const std::string& sceneClass) {
             break;
         case HotSpot::Kind::Swipe:
             swipe(jitter(s.x, 10), jitter(s.y, 10), jitter(s.x2, 30), jitter(s.y2, 30),
-                  s.seconds * random_.uniform(0.5f, 1.5f));
+                  s.seconds * random_.uniform(0.3f, 1.0f));
             break;
         case HotSpot::Kind::Hold: {
             const int id = freeFinger();
@@ -193,11 +195,13 @@ void EventGenerator::hostCallback() {
     }
 }
 
+// Mostly a frame or two, as between a phone's touch events; now and then
+// long enough for an animation or a fade to end.
 void EventGenerator::shortWait() {
-    if (random_.chance(0.8))
-        push(cmd::Frames{static_cast<uint64_t>(random_.between(1, 4))});
+    if (random_.chance(0.93))
+        push(cmd::Frames{static_cast<uint64_t>(random_.between(1, 2))});
     else
-        push(cmd::Wait{random_.between(2, 30) / 10.0});
+        push(cmd::Wait{random_.between(2, 12) / 10.0});
 }
 
 void EventGenerator::plan(const std::string& sceneClass) {
@@ -222,7 +226,7 @@ void EventGenerator::plan(const std::string& sceneClass) {
               random_.uniform(-kMargin, kHeight + kMargin));
     } else if (roll < 51) {
         swipe(random_.uniform(0, kWidth), random_.uniform(0, kHeight), random_.uniform(0, kWidth),
-              random_.uniform(0, kHeight), random_.between(0, 15) / 10.0);
+              random_.uniform(0, kHeight), random_.between(0, 5) / 10.0);
     } else if (roll < 55) {
         fingerDown();
     } else if (roll < 60) {
@@ -232,7 +236,6 @@ void EventGenerator::plan(const std::string& sceneClass) {
     } else if (roll < 65) {
         fingerUp(true);
     } else if (roll < 67) {
-        liftAll(true);
         push(cmd::Back{});
     } else if (roll < 68) {
         trip();

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace monkey {
 
 // Runs work in a child process, so that a crash of the game ends the child
-// and not the monkey. The child hands back one number.
+// and not the monkey.
 class Isolated {
   public:
     struct Outcome {
@@ -20,7 +22,12 @@ class Isolated {
     using Work = std::function<int(uint64_t* value)>;
     // With `quiet`, the child's standard error goes nowhere (the sanitizers'
     // reports of the crashes being shrunk).
+    // Only before the process has started threads of its own (the game's
+    // drawing starts some): a forked child has none of them.
     static Outcome run(const Work& work, bool quiet);
+    // Another program, with what it writes to standard output and standard
+    // error in `output`.
+    static Outcome spawn(const std::vector<std::string>& arguments, std::string* output);
 };
 
 }  // namespace monkey

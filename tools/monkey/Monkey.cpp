@@ -1,5 +1,11 @@
 #include "Monkey.h"
 
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <utility>
 
 #include "CrashNote.h"
@@ -8,16 +14,23 @@
 #include "Session.h"
 #include "Shrinker.h"
 #include "StageWalk.h"
+#include "kestrel/testing/Reset.h"
 #include "shell/GameState.h"
 
 namespace monkey {
 namespace {
 
-// The child's exit codes while shrinking; anything else is a crash (the
-// sanitizers exit with 1).
-constexpr int kHolds = 40;
-constexpr int kSameBreach = 41;
-constexpr int kOtherBreach = 42;
+// A writable folder of the session's own, in memory where the system has
+// a memory file system: the store's flushes wait for the disk otherwise,
+// and they are not what the monkey measures.
+std::string scratchFolder() {
+    std::error_code ec;
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path(ec);
+    std::string pattern = (base / "velvetine-monkey-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return {};
+    return pattern;
+}
 
 }  // namespace
 
@@ -30,10 +43,13 @@ template <class Next>
 MonkeyResult Monkey::play(uint64_t seed, uint64_t count, const Next& next) {
     MonkeyResult result;
     result.seed = seed;
+    kestrel::testing::resetAll();
     restoreInitialGameState();
     checker_.reset();
     runner::Options options = options_;
     options.seed = seed;
+    const std::string writable = options.writable.empty() ? scratchFolder() : std::string();
+    if (!writable.empty()) options.writable = writable;
     uint64_t event = 0;
     {
         runner::Session session(
@@ -49,6 +65,8 @@ MonkeyResult Monkey::play(uint64_t seed, uint64_t count, const Next& next) {
             result.started = false;
             return result;
         }
+        // The splash as the launch left it, before any frame.
+        result.breach = checker_.check();
         runner::Command command;
         while (event < count && !result.breach && next(event, &command)) {
             ++event;
@@ -60,6 +78,10 @@ MonkeyResult Monkey::play(uint64_t seed, uint64_t count, const Next& next) {
         result.scenesEntered = checker_.scenesEntered();
     }
     restoreInitialGameState();
+    if (!writable.empty()) {
+        std::error_code ec;
+        std::filesystem::remove_all(writable, ec);
+    }
     return result;
 }
 
@@ -95,29 +117,50 @@ std::vector<runner::Command> Monkey::shrink(uint64_t seed,
                                             const std::vector<runner::Command>& commands,
                                             const std::string& rule,
                                             std::chrono::steady_clock::duration budget) {
-    const bool crash = rule == kCrash;
-    CrashNote::shareWithChildren();
-    auto trial = [&](const std::vector<runner::Command>& candidate) -> uint64_t {
-        const Isolated::Outcome outcome = Isolated::run(
-            [&](uint64_t* failingEvent) {
-                const MonkeyResult result = replay(seed, candidate);
-                if (!result.breach) return kHolds;
-                *failingEvent = result.failingEvent;
-                return result.breach.rule == rule ? kSameBreach : kOtherBreach;
-            },
-            true);
-        if (crash) {
-            if (!outcome.crashed() && outcome.code >= kHolds && outcome.code <= kOtherBreach)
-                return 0;
-            // The child's note says where it crashed.
-            const uint64_t at = CrashNote::event();
-            return at > 0 && at <= candidate.size() ? at : candidate.size();
-        }
-        if (outcome.exited && outcome.code == kSameBreach && outcome.value > 0)
-            return outcome.value;
-        return 0;
-    };
-    return Shrinker::shrink(commands, trial, budget);
+    if (rule == kCrash)
+        return Shrinker::shrink(
+            commands, [&](const std::vector<runner::Command>& c) { return crashTrial(seed, c); },
+            budget);
+    return Shrinker::shrink(
+        commands,
+        [&](const std::vector<runner::Command>& candidate) -> uint64_t {
+            const MonkeyResult result = replay(seed, candidate);
+            return result.breach.rule == rule ? result.failingEvent : 0;
+        },
+        budget);
+}
+
+uint64_t Monkey::crashTrial(uint64_t seed, const std::vector<runner::Command>& commands) {
+    if (program_.empty()) return 0;
+    char name[] = "/tmp/velvetine-monkey-trial-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return 0;
+    close(fd);
+    {
+        std::ofstream file(name, std::ios::binary);
+        file << script(seed, "a trial", commands);
+    }
+    std::vector<std::string> arguments = {program_, "--seed", std::to_string(seed), "--replay",
+                                          name};
+    if (!options_.content.empty()) {
+        arguments.push_back("--content");
+        arguments.push_back(options_.content);
+    }
+    std::string output;
+    const Isolated::Outcome outcome = Isolated::spawn(arguments, &output);
+    std::remove(name);
+    // A replay that holds exits with 0, one with a breach with kReplayBreach;
+    // anything else is the game dying, at the event its note names.
+    if (outcome.exited && (outcome.code == 0 || outcome.code == kReplayBreach)) return 0;
+    const std::string mark = "the game crashed: seed " + std::to_string(seed) + ", event ";
+    const std::size_t at = output.rfind(mark);
+    uint64_t event = 0;
+    if (at != std::string::npos) {
+        std::size_t i = at + mark.size();
+        while (i < output.size() && output[i] >= '0' && output[i] <= '9')
+            event = event * 10 + static_cast<uint64_t>(output[i++] - '0');
+    }
+    return event > 0 && event <= commands.size() ? event : commands.size();
 }
 
 }  // namespace monkey

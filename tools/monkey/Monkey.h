@@ -35,6 +35,8 @@ class Monkey {
 
     // Extra rules go here (tests plant failures through them).
     Checker& checker() { return checker_; }
+    // velvetine-monkey itself, which replays the trials of a crash.
+    void setProgram(std::string path) { program_ = std::move(path); }
 
     // `events` generated commands from the seed, to the first breach. With a
     // record, every command generated goes there; with `playLast` false the
@@ -49,21 +51,28 @@ class Monkey {
     static std::string script(uint64_t seed, const std::string& failure,
                               const std::vector<runner::Command>& commands);
     // The shortest script found within the budget that still fails as the
-    // commands did: the breach's rule again, or a crash. Every trial runs in
-    // a child process.
+    // commands did: the breach's rule again, or a crash. A breach's trials
+    // run here (the rules planted here count too); a crash's each run in a
+    // velvetine-monkey of its own.
     std::vector<runner::Command> shrink(uint64_t seed, const std::vector<runner::Command>& commands,
                                         const std::string& rule,
                                         std::chrono::steady_clock::duration budget);
 
     // The rule name shrinking looks for when the game crashed.
     static constexpr const char* kCrash = "crash";
+    // velvetine-monkey's exit status for a seed or a replay that failed (not
+    // 1, which the sanitizers exit with).
+    static constexpr int kReplayBreach = 3;
 
   private:
     template <class Next>
     MonkeyResult play(uint64_t seed, uint64_t count, const Next& next);
 
+    uint64_t crashTrial(uint64_t seed, const std::vector<runner::Command>& commands);
+
     runner::Options options_;
     Checker checker_;
+    std::string program_;
 };
 
 }  // namespace monkey

@@ -20,7 +20,7 @@ std::vector<HotSpot> withSettings(std::vector<HotSpot> spots) {
     spots.push_back(tap(60, 960, 4));
     spots.push_back(tap(166.7f, 960, 2));
     spots.push_back(tap(262.4f, 960, 1));
-    spots.push_back(tap(358.6f, 960, 2));
+    spots.push_back(tap(358.6f, 960, 1));
     return spots;
 }
 

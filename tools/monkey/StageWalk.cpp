@@ -7,6 +7,8 @@
 #include "kestrel/Scene.h"
 #include "kestrel/Sprite.h"
 #include "kestrel/TransitionScene.h"
+#include "kestrel/testing/Inspect.h"
+#include "shell/SettingPanel.h"
 
 using namespace kestrel;
 
@@ -38,6 +40,23 @@ std::vector<const Scene*> StageWalk::roots() {
     out.push_back(running);
     if (dynamic_cast<const TransitionScene*>(running))
         for (const Scene* scene : runner::Session::scenesOnStage()) out.push_back(scene);
+    if (const Scene* waiting = testing::pendingScene()) {
+        out.push_back(waiting);
+        if (const auto* transition = dynamic_cast<const TransitionScene*>(waiting))
+            if (transition->getIncomingScene()) out.push_back(transition->getIncomingScene());
+    }
+    return out;
+}
+
+std::vector<const Scene*> StageWalk::gameScenes() {
+    std::vector<const Scene*> out = runner::Session::scenesOnStage();
+    if (const Scene* waiting = testing::pendingScene()) {
+        const auto* transition = dynamic_cast<const TransitionScene*>(waiting);
+        if (!transition)
+            out.push_back(waiting);
+        else if (transition->getIncomingScene())
+            out.push_back(transition->getIncomingScene());
+    }
     return out;
 }
 
@@ -59,6 +78,10 @@ std::vector<Point> StageWalk::buttonCentres() {
         if (!item || !item->isEnabled() || !item->isVisibleWithAncestors()) return;
         const auto* menu = dynamic_cast<const Menu*>(item->getParent());
         if (menu && !menu->isEnabled()) return;
+        // The settings overlay has its own hot spots: its share button is
+        // costly (a picture of the screen, every texture read again after
+        // it) and a player shares now and then, not every few seconds.
+        if (menu && dynamic_cast<const SettingPanel*>(menu->getParent())) return;
         const Point centre = worldCentre(item);
         if (onScreen(centre)) out.push_back(centre);
     });

@@ -1,6 +1,8 @@
 // velvetine-monkey: the game played at random from a seed, checked after
 // every frame; a failure is written as the shortest runner script found that
 // replays it.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -29,8 +31,7 @@ const char* const kUsage =
     "  --in-process        no child process per seed: a crash ends the monkey\n"
     "  --replay FILE       plays a script with the checks\n";
 
-// A seed that failed; not 1, which the sanitizers exit with.
-constexpr int kFailed = 3;
+constexpr int kFailed = monkey::Monkey::kReplayBreach;
 
 struct Arguments {
     uint64_t seed = 1;
@@ -175,6 +176,9 @@ int main(int argc, char** argv) {
     runner::Options options;
     options.content = a.content;
     monkey::Monkey monkey(options);
+    char self[4096];
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    monkey.setProgram(length > 0 ? std::string(self, static_cast<std::size_t>(length)) : argv[0]);
     if (!a.replay.empty()) return replay(monkey, a);
 
     int status = 0;
