@@ -100,14 +100,14 @@ void EventGenerator::hotSpot(const std::string& sceneClass) {
             break;
         case HotSpot::Kind::Swipe:
             swipe(jitter(s.x, 10), jitter(s.y, 10), jitter(s.x2, 30), jitter(s.y2, 30),
-                  s.seconds * random_.uniform(0.3f, 1.0f));
+                  s.seconds * random_.uniform(0.2f, 0.6f));
             break;
         case HotSpot::Kind::Hold: {
             const int id = freeFinger();
             if (id < 0) return;
             const float x = jitter(s.x, 6), y = jitter(s.y, 6);
             push(cmd::Touch{Phase::Down, x, y, id});
-            push(cmd::Wait{s.seconds * random_.uniform(0.3f, 1.3f)});
+            push(cmd::Wait{s.seconds * random_.uniform(0.2f, 1.2f)});
             push(cmd::Touch{Phase::Move, s.x2, s.y2, id});
             push(cmd::Touch{Phase::Up, s.x2, s.y2, id});
             break;
@@ -198,10 +198,12 @@ void EventGenerator::hostCallback() {
 // Mostly a frame or two, as between a phone's touch events; now and then
 // long enough for an animation or a fade to end.
 void EventGenerator::shortWait() {
-    if (random_.chance(0.93))
-        push(cmd::Frames{static_cast<uint64_t>(random_.between(1, 2))});
+    if (random_.chance(0.7))
+        push(cmd::Frames{1});
+    else if (random_.chance(0.8))
+        push(cmd::Frames{static_cast<uint64_t>(random_.between(2, 3))});
     else
-        push(cmd::Wait{random_.between(2, 12) / 10.0});
+        push(cmd::Wait{random_.between(1, 8) / 10.0});
 }
 
 void EventGenerator::plan(const std::string& sceneClass) {

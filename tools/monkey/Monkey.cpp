@@ -53,7 +53,11 @@ MonkeyResult Monkey::play(uint64_t seed, uint64_t count, const Next& next) {
     uint64_t event = 0;
     {
         runner::Session session(
-            options, [](const std::string&) {}, [](const std::string&) {});
+            options,
+            [this](const std::string& line) {
+                if (output_) output_(line);
+            },
+            [](const std::string&) {});
         session.setFrameHook([&] {
             ++result.frames;
             if (result.breach) return;

@@ -9,6 +9,7 @@
 #include "Checker.h"
 #include "Options.h"
 #include "Script.h"
+#include "Session.h"
 
 namespace monkey {
 
@@ -35,6 +36,8 @@ class Monkey {
 
     // Extra rules go here (tests plant failures through them).
     Checker& checker() { return checker_; }
+    // Where the session's event lines go (nowhere unless set).
+    void setOutput(runner::Session::Output output) { output_ = std::move(output); }
     // velvetine-monkey itself, which replays the trials of a crash.
     void setProgram(std::string path) { program_ = std::move(path); }
 
@@ -73,6 +76,7 @@ class Monkey {
     runner::Options options_;
     Checker checker_;
     std::string program_;
+    runner::Session::Output output_;
 };
 
 }  // namespace monkey

@@ -8,6 +8,15 @@ std::vector<runner::Command> Shrinker::shrink(std::vector<runner::Command> comma
                                               const Trial& trial,
                                               std::chrono::steady_clock::duration budget) {
     const auto deadline = std::chrono::steady_clock::now() + budget;
+    auto tidy = [&] {
+        std::vector<runner::Command> merged = mergeWaits(commands);
+        if (merged.size() == commands.size()) return;
+        if (const uint64_t failsAt = trial(merged)) {
+            merged.resize(static_cast<std::size_t>(failsAt));
+            commands = std::move(merged);
+        }
+    };
+    tidy();
     std::size_t chunk = commands.size() / 2;
     while (chunk >= 1 && std::chrono::steady_clock::now() < deadline) {
         bool dropped = false;
@@ -34,7 +43,50 @@ std::vector<runner::Command> Shrinker::shrink(std::vector<runner::Command> comma
         chunk = std::min(chunk, commands.size() / 2 > 0 ? commands.size() / 2 : 1);
         if (commands.size() <= 1 && !dropped) break;
     }
+    // A drag that only lets time pass becomes that time.
+    for (std::size_t i = commands.size(); i-- > 0 && std::chrono::steady_clock::now() < deadline;) {
+        const auto* drag = std::get_if<runner::cmd::Drag>(&commands[i].body);
+        if (!drag) continue;
+        std::vector<runner::Command> candidate = commands;
+        const uint64_t frames = runner::framesFor(drag->seconds);
+        candidate[i].body = runner::cmd::Frames{frames == 0 ? 1 : frames};
+        if (const uint64_t failsAt = trial(candidate)) {
+            candidate.resize(std::min(candidate.size(), static_cast<std::size_t>(failsAt)));
+            commands = std::move(candidate);
+            i = std::min(i, commands.size());
+        }
+    }
+    tidy();
     return commands;
+}
+
+std::vector<runner::Command> Shrinker::mergeWaits(const std::vector<runner::Command>& commands) {
+    std::vector<runner::Command> out;
+    bool merging = false;
+    for (const runner::Command& command : commands) {
+        uint64_t frames = 0;
+        bool wait = true;
+        if (const auto* w = std::get_if<runner::cmd::Wait>(&command.body))
+            frames = runner::framesFor(w->seconds);
+        else if (const auto* f = std::get_if<runner::cmd::Frames>(&command.body))
+            frames = f->count;
+        else
+            wait = false;
+        if (!wait) {
+            out.push_back(command);
+            merging = false;
+            continue;
+        }
+        if (merging) {
+            std::get<runner::cmd::Frames>(out.back().body).count += frames;
+            continue;
+        }
+        runner::Command merged;
+        merged.body = runner::cmd::Frames{frames};
+        out.push_back(merged);
+        merging = true;
+    }
+    return out;
 }
 
 }  // namespace monkey

@@ -11,7 +11,8 @@ namespace monkey {
 
 // Makes a failing script shorter: drops runs of commands, long runs first,
 // as long as what is left still fails, until no single command can go or
-// the time is up.
+// the time is up; then drags that only let time pass become waits, and
+// waits in a row one wait.
 class Shrinker {
   public:
     // Whether the commands still fail; when they do, the 1-based number of
@@ -21,6 +22,8 @@ class Shrinker {
     static std::vector<runner::Command> shrink(std::vector<runner::Command> commands,
                                                const Trial& trial,
                                                std::chrono::steady_clock::duration budget);
+    // Each run of waits as one count of frames: the same frames, fewer lines.
+    static std::vector<runner::Command> mergeWaits(const std::vector<runner::Command>& commands);
 };
 
 }  // namespace monkey

@@ -20,7 +20,8 @@ namespace {
 
 const char* const kUsage =
     "usage: velvetine-monkey [--seed N] [--seeds COUNT] [--events N] [--out DIR]\n"
-    "                        [--shrink-seconds S] [--content DIR] [--in-process]\n"
+    "                        [--shrink-seconds S] [--content DIR] [--in-process] [--print]\n"
+    "                        [--record DIR]\n"
     "       velvetine-monkey --seed N --replay FILE [--content DIR]\n"
     "  --seed N            the first seed (1)\n"
     "  --seeds COUNT       seeds N, N+1, ... (1)\n"
@@ -29,6 +30,8 @@ const char* const kUsage =
     "  --shrink-seconds S  time to make a failing script shorter (60)\n"
     "  --content DIR       the content folder (the build's)\n"
     "  --in-process        no child process per seed: a crash ends the monkey\n"
+    "  --print             the session's event lines too, as velvetine-run prints them\n"
+    "  --record DIR        every seed's whole session as a script there\n"
     "  --replay FILE       plays a script with the checks\n";
 
 constexpr int kFailed = monkey::Monkey::kReplayBreach;
@@ -41,14 +44,16 @@ struct Arguments {
     double shrinkSeconds = 60;
     std::string content;
     bool inProcess = false;
+    bool print = false;
     std::string replay;
+    std::string record;
 };
 
 bool parse(int argc, char** argv, Arguments* a, std::string* error) {
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
-        if (option == "--in-process") {
-            a->inProcess = true;
+        if (option == "--in-process" || option == "--print") {
+            (option == "--print" ? a->print : a->inProcess) = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -72,6 +77,8 @@ bool parse(int argc, char** argv, Arguments* a, std::string* error) {
             a->content = value;
         } else if (option == "--replay") {
             a->replay = value;
+        } else if (option == "--record") {
+            a->record = value;
         } else {
             *error = "bad option '" + option + " " + value + "'";
             return false;
@@ -113,7 +120,17 @@ std::string writeFailure(monkey::Monkey& monkey, const Arguments& a, uint64_t se
 // 0 when the seed's session holds, kFailed when it fails.
 int playSeed(monkey::Monkey& monkey, const Arguments& a, uint64_t seed) {
     const auto begin = std::chrono::steady_clock::now();
-    const monkey::MonkeyResult result = monkey.run(seed, a.events);
+    std::vector<runner::Command> played;
+    const monkey::MonkeyResult result =
+        monkey.run(seed, a.events, a.record.empty() ? nullptr : &played);
+    if (!a.record.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(a.record, ec);
+        std::ofstream file(
+            std::filesystem::path(a.record) / ("session-seed-" + std::to_string(seed) + ".script"),
+            std::ios::binary);
+        file << monkey::Monkey::script(seed, "the whole session", played);
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     std::printf("seed %llu: %llu events, %llu frames in %.2f s (%.0f events/s); scenes: %s\n",
@@ -176,6 +193,11 @@ int main(int argc, char** argv) {
     runner::Options options;
     options.content = a.content;
     monkey::Monkey monkey(options);
+    if (a.print)
+        monkey.setOutput([](const std::string& line) {
+            std::fputs(line.c_str(), stdout);
+            std::fputc('\n', stdout);
+        });
     char self[4096];
     const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
     monkey.setProgram(length > 0 ? std::string(self, static_cast<std::size_t>(length)) : argv[0]);
