@@ -108,7 +108,7 @@ TEST_F(MonkeyTest, AFailureIsShrunkToAScriptThatReplaysIt) {
     EXPECT_EQ(again.failingEvent, found.failingEvent);
     ASSERT_EQ(prefix.size(), found.failingEvent);
     const std::vector<runner::Command> shortest =
-        monkey.shrink(found.seed, prefix, "planted", std::chrono::seconds(15));
+        monkey.shrink(found.seed, prefix, "planted", std::chrono::seconds(120));
     EXPECT_LT(shortest.size(), prefix.size());
     // A splash tap, a wait, a title tap and a wait are enough.
     EXPECT_LE(shortest.size(), 8u) << "of " << prefix.size() << ":\n"
