@@ -35,9 +35,29 @@ const std::vector<Checker::LoopException>& Checker::loopExceptions() {
     return exceptions;
 }
 
+const std::vector<Checker::LoopOwner>& Checker::loopOwners() {
+    static const std::vector<LoopOwner> owners = {
+        {"sewing machine tap.mp3", "Main_Screen"},
+        {"Spa_steam machine.mp3", "Spa_View"},
+        {"Spa_shower.mp3", "Spa_View"},
+        {"shampoo rub.mp3", "HairSalon"},
+        {"towel.mp3", "HairSalon"},
+        {"shower.mp3", "HairSalon"},
+        {"comb.mp3", "HairSalon"},
+        {"blower.mp3", "HairSalon"},
+        {"scissor cut.mp3", "HairSalon"},
+        {"hair trimmer.mp3", "HairSalon"},
+        {"hair restoration.mp3", "HairSalon"},
+        {"hair straightener.mp3", "HairSalon"},
+        {"hair design machine sound.mp3", "HairSalon"},
+        {"spray.mp3", "HairSalon"},
+    };
+    return owners;
+}
+
 void Checker::reset() {
     entered_.clear();
-    sceneSerials_.clear();
+    scenes_.clear();
     previousSerials_.clear();
     loopOwners_.clear();
 }
@@ -57,26 +77,32 @@ Checker::Breach Checker::check() {
 }
 
 void Checker::trackScenes() {
-    std::map<const Scene*, uint64_t> now;
+    std::map<const Scene*, KnownScene> now;
     for (const Scene* scene : StageWalk::gameScenes()) {
-        auto known = sceneSerials_.find(scene);
-        now.emplace(scene, known != sceneSerials_.end() ? known->second : nextSerial_++);
+        auto known = scenes_.find(scene);
+        if (known != scenes_.end())
+            now.insert(*known);
+        else
+            now.emplace(scene,
+                        KnownScene{nextSerial_++, runner::Session::layerClass(scene), false});
     }
-    for (const Scene* scene : runner::Session::scenesOnStage())
-        entered_.insert(runner::Session::layerClass(scene));
+    for (const Scene* scene : runner::Session::scenesOnStage()) {
+        KnownScene& known = now[scene];
+        if (!known.entered) entered_.insert(known.layerClass);
+        known.entered = true;
+    }
     previousSerials_.clear();
-    for (const auto& entry : sceneSerials_) previousSerials_.insert(entry.second);
-    sceneSerials_ = std::move(now);
+    for (const auto& entry : scenes_) previousSerials_.insert(entry.second.serial);
+    scenes_ = std::move(now);
 }
 
 Checker::Breach Checker::checkScenes() {
     const Scene* running = Director::shared().getRunningScene();
     if (!running) return {"scene", "no scene is running"};
-    for (const Scene* scene : StageWalk::gameScenes()) {
-        const std::string layer = runner::Session::layerClass(scene);
-        if (!SceneTable::isGameScene(layer))
-            return {"scene", "the scene on the stage is " + layer + ", not one of the game's"};
-    }
+    for (const auto& [scene, known] : scenes_)
+        if (!SceneTable::isGameScene(known.layerClass))
+            return {"scene",
+                    "the scene on the stage is " + known.layerClass + ", not one of the game's"};
     if (dynamic_cast<const TransitionScene*>(running) && runner::Session::scenesOnStage().empty())
         return {"scene", "a transition runs between no scenes"};
     return {};
@@ -134,7 +160,7 @@ Checker::Breach Checker::checkOwners() {
 
 Checker::Breach Checker::checkLoops() {
     std::set<uint64_t> current;
-    for (const auto& entry : sceneSerials_) current.insert(entry.second);
+    for (const auto& entry : scenes_) current.insert(entry.second.serial);
     std::map<unsigned, std::set<uint64_t>> owners;
     for (const AudioEngine::PlayingEffect& effect : AudioEngine::shared().playingEffects()) {
         if (!effect.loop) continue;
@@ -148,7 +174,15 @@ Checker::Breach Checker::checkLoops() {
             mine.insert(previousSerials_.begin(), previousSerials_.end());
         }
         bool owned = false;
-        for (uint64_t serial : mine) owned = owned || current.count(serial) > 0;
+        const char* ownerClass = nullptr;
+        for (const LoopOwner& owner : loopOwners())
+            if (effect.file == owner.file) ownerClass = owner.layerClass;
+        if (ownerClass) {
+            for (const auto& entry : scenes_)
+                owned = owned || entry.second.layerClass == ownerClass;
+        } else {
+            for (uint64_t serial : mine) owned = owned || current.count(serial) > 0;
+        }
         bool excepted = false;
         for (const LoopException& exception : loopExceptions())
             excepted = excepted || effect.file == exception.file;

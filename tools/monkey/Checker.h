@@ -21,8 +21,8 @@ namespace monkey {
 //   hangs under two parents or twice under one;
 // - no timer, per-frame update, action, touch or back-key registration
 //   belongs to a node that is not on the stage;
-// - every looping effect was started while a scene now on the stage was
-//   there, but for the loops listed in loopExceptions().
+// - every looping effect belongs to a scene on the stage (loopOwners()),
+//   but for the loops listed in loopExceptions().
 class Checker {
   public:
     struct Breach {
@@ -39,6 +39,14 @@ class Checker {
         const char* reason;
     };
     static const std::vector<LoopException>& loopExceptions();
+    // The scene class whose code plays each looping effect of the game. A
+    // loop not listed belongs to the scenes on the stage when it was first
+    // seen, which during a transition are both.
+    struct LoopOwner {
+        const char* file;
+        const char* layerClass;
+    };
+    static const std::vector<LoopOwner>& loopOwners();
 
     // A new session begins: loops and scenes seen so far are forgotten.
     void reset();
@@ -66,7 +74,12 @@ class Checker {
     // Scenes on the stage by a number of their own (an address may be
     // reused by a later scene), and the numbers of the scenes that were on
     // the stage when each playing loop was first seen.
-    std::map<const kestrel::Scene*, uint64_t> sceneSerials_;
+    struct KnownScene {
+        uint64_t serial = 0;
+        std::string layerClass;
+        bool entered = false;  // has been on the stage, not only waiting
+    };
+    std::map<const kestrel::Scene*, KnownScene> scenes_;
     std::set<uint64_t> previousSerials_;
     uint64_t nextSerial_ = 1;
     std::map<unsigned, std::set<uint64_t>> loopOwners_;
