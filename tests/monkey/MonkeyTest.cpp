@@ -31,8 +31,9 @@ std::vector<std::string> lines(const std::vector<runner::Command>& commands) {
 
 // velvetine-run on a script file, as a person replaying it would; its lines.
 std::vector<std::string> runnerLines(uint64_t seed, const std::string& script) {
-    const std::string command = std::string(VELVETINE_RUN) + " --seed " + std::to_string(seed) +
-                                " --content " + TEST_CONTENT_DIR + " " + script + " 2>/dev/null";
+    const std::string command = std::string(VELVETINE_RUN) + " " +
+                                monkey::Monkey::runnerArguments(seed) + " --content " +
+                                TEST_CONTENT_DIR + " " + script + " 2>/dev/null";
     std::vector<std::string> out;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;
@@ -129,11 +130,12 @@ TEST_F(MonkeyTest, AFailureIsShrunkToAScriptThatReplaysIt) {
     EXPECT_TRUE(chooser) << text;
 }
 
-// The seeds CI plays, 20,000 events each: together they reach every scene.
+// The seeds CI plays, 20,000 events each (8 on the runner's own surface and
+// language, the others on other devices): together they reach every scene.
 TEST(MonkeySeeds, EverySceneIsReachedAndEverythingHolds) {
     monkey::Monkey monkey(contentOptions());
     std::set<std::string> reached;
-    for (uint64_t seed : {1, 2, 3}) {
+    for (uint64_t seed : {1, 2, 8}) {
         const monkey::MonkeyResult result = monkey.run(seed, 20000);
         EXPECT_FALSE(result.failed())
             << "seed " << seed << ", event " << result.failingEvent << ": " << result.breach.text();

@@ -32,7 +32,28 @@ std::string scratchFolder() {
     return pattern;
 }
 
+// Phones and tablets of other shapes, and languages with their own texts
+// (or none: the empty code and an unknown one).
+const Monkey::Device kDevices[] = {
+    {768, 1024, "en"}, {1080, 1920, "fr"}, {720, 1280, "ja"}, {1536, 2048, "ar"},
+    {480, 800, "hi"},  {1200, 1920, "zh"}, {600, 1024, ""},   {1440, 2560, "zz"},
+};
+
 }  // namespace
+
+Monkey::Device Monkey::deviceFor(uint64_t seed) {
+    return kDevices[seed % (sizeof kDevices / sizeof kDevices[0])];
+}
+
+std::string Monkey::runnerArguments(uint64_t seed) {
+    const Device device = deviceFor(seed);
+    std::string out = "--seed " + std::to_string(seed);
+    if (device.width != 768 || device.height != 1024)
+        out += " --frame " + std::to_string(device.width) + "x" + std::to_string(device.height);
+    if (std::string(device.language) != "en")
+        out += std::string(" --language ") + (*device.language ? device.language : "\"\"");
+    return out;
+}
 
 Monkey::Monkey(runner::Options options) : options_(std::move(options)) {
     options_.seedGiven = true;
@@ -48,6 +69,10 @@ MonkeyResult Monkey::play(uint64_t seed, uint64_t count, const Next& next) {
     checker_.reset();
     runner::Options options = options_;
     options.seed = seed;
+    const Device device = deviceFor(seed);
+    options.frameWidth = device.width;
+    options.frameHeight = device.height;
+    options.language = device.language;
     const std::string writable = options.writable.empty() ? scratchFolder() : std::string();
     if (!writable.empty()) options.writable = writable;
     uint64_t event = 0;
@@ -109,7 +134,7 @@ MonkeyResult Monkey::replay(uint64_t seed, const std::vector<runner::Command>& c
 std::string Monkey::script(uint64_t seed, const std::string& failure,
                            const std::vector<runner::Command>& commands) {
     std::string out = "# velvetine-monkey, seed " + std::to_string(seed) + ": " + failure + "\n";
-    out += "# Plays with: velvetine-run --seed " + std::to_string(seed) +
+    out += "# Plays with: velvetine-run " + runnerArguments(seed) +
            " FILE; with the checks: velvetine-monkey --seed " + std::to_string(seed) +
            " --replay FILE\n";
     for (const runner::Command& command : commands)

@@ -49,6 +49,16 @@ class Monkey {
     // The commands with the checks, the game seeded as the run was.
     MonkeyResult replay(uint64_t seed, const std::vector<runner::Command>& commands);
 
+    // The device a seed plays on: its surface and its language, varied from
+    // seed to seed (seeds that are multiples of the table's length get the
+    // runner's defaults). The options of velvetine-run that give it too.
+    struct Device {
+        int width, height;
+        const char* language;
+    };
+    static Device deviceFor(uint64_t seed);
+    static std::string runnerArguments(uint64_t seed);
+
     // The commands as a runner script whose comments say what failed and how
     // to play it again.
     static std::string script(uint64_t seed, const std::string& failure,
