@@ -8,6 +8,24 @@
 #include <cstdio>
 
 namespace monkey {
+namespace {
+
+// Waits for the child and says how it ended.
+Isolated::Outcome finished(pid_t child, Isolated::Outcome outcome) {
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    outcome.signal = 0;
+    if (WIFEXITED(status)) {
+        outcome.exited = true;
+        outcome.code = WEXITSTATUS(status);
+    } else if (WIFSIGNALED(status)) {
+        outcome.signal = WTERMSIG(status);
+    }
+    return outcome;
+}
+
+}  // namespace
 
 Isolated::Outcome Isolated::run(const Work& work, bool quiet) {
     Outcome outcome;
@@ -43,16 +61,7 @@ Isolated::Outcome Isolated::run(const Work& work, bool quiet) {
     if (read(channel[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value))
         outcome.value = value;
     close(channel[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (WIFEXITED(status)) {
-        outcome.exited = true;
-        outcome.code = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        outcome.signal = WTERMSIG(status);
-    }
-    return outcome;
+    return finished(child, outcome);
 }
 
 Isolated::Outcome Isolated::spawn(const std::vector<std::string>& arguments, std::string* output) {
@@ -89,17 +98,7 @@ Isolated::Outcome Isolated::spawn(const std::vector<std::string>& arguments, std
         if (n == 0 || (n < 0 && errno != EINTR)) break;
     }
     close(channel[0]);
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    outcome.signal = 0;
-    if (WIFEXITED(status)) {
-        outcome.exited = true;
-        outcome.code = WEXITSTATUS(status);
-    } else if (WIFSIGNALED(status)) {
-        outcome.signal = WTERMSIG(status);
-    }
-    return outcome;
+    return finished(child, outcome);
 }
 
 }  // namespace monkey
