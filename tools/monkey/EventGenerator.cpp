@@ -207,6 +207,15 @@ void EventGenerator::shortWait() {
 }
 
 void EventGenerator::plan(const std::string& sceneClass) {
+    // A share now and then: each takes a picture of the screen and empties
+    // the texture cache, so that everything is read again, and a player
+    // shares a look rather than every few seconds.
+    if (SceneTable::hasSettings(sceneClass) && random_.chance(kShareChance)) {
+        tapAt(SceneTable::kGearX, SceneTable::kSettingsY);
+        push(cmd::Wait{SceneTable::kFanSeconds});
+        tapAt(SceneTable::kShareX, SceneTable::kSettingsY);
+        return;
+    }
     // Weights out of 100.
     const int roll = static_cast<int>(random_.below(100));
     if (roll < 30) {

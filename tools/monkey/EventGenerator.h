@@ -18,6 +18,8 @@ namespace monkey {
 class EventGenerator {
   public:
     static constexpr int kFingers = 5;
+    // Of the commands planned in a mini-game, the share gesture's.
+    static constexpr double kShareChance = 0.0005;
 
     explicit EventGenerator(uint64_t seed);
 

@@ -23,6 +23,7 @@ struct HotSpot {
 struct SceneEntry {
     const char* layerClass;  // the class of the scene's layer, as the runner names it
     std::vector<HotSpot> spots;
+    bool settings = false;  // a mini-game, with the settings overlay
 };
 
 class SceneTable {
@@ -32,6 +33,12 @@ class SceneTable {
     // Nothing for a class that is not the game's.
     static const SceneEntry* find(const std::string& layerClass);
     static bool isGameScene(const std::string& layerClass);
+    // The mini-games, which have the settings overlay.
+    static bool hasSettings(const std::string& layerClass);
+    // The overlay's gear, and its share button 2.715 gear widths to the right
+    // once the fan is open and its buttons answer (1 s after the gear).
+    static constexpr float kGearX = 60, kShareX = 358.6f, kSettingsY = 960;
+    static constexpr double kFanSeconds = 1.1;
 };
 
 }  // namespace monkey
