@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "SceneTable.h"
 #include "StageWalk.h"
 
 using kestrel::Point;
@@ -94,6 +93,7 @@ void EventGenerator::hotSpot(const std::string& sceneClass) {
         pick -= spot.weight;
     }
     const HotSpot& s = *chosen;
+    if (s.kind != HotSpot::Kind::Tap && random_.chance(0.4) && beginDrag(s)) return;
     switch (s.kind) {
         case HotSpot::Kind::Tap:
             tapAt(jitter(s.x, 6), jitter(s.y, 6));
@@ -115,11 +115,45 @@ void EventGenerator::hotSpot(const std::string& sceneClass) {
     }
 }
 
+bool EventGenerator::beginDrag(const HotSpot& spot) {
+    const int id = freeFinger();
+    if (id < 0) return false;
+    Finger& f = fingers_[id];
+    f.down = true;
+    f.aimed = true;
+    f.x = jitter(spot.x, 6);
+    f.y = jitter(spot.y, 6);
+    f.toX = jitter(spot.x2, 20);
+    f.toY = jitter(spot.y2, 20);
+    f.movesLeft = random_.between(2, 8);
+    push(cmd::Touch{Phase::Down, f.x, f.y, id});
+    return true;
+}
+
+bool EventGenerator::carryOn() {
+    for (int id = 0; id < kFingers; ++id) {
+        Finger& f = fingers_[id];
+        if (!f.down || !f.aimed) continue;
+        if (f.movesLeft-- > 0) {
+            f.x = jitter(f.x + (f.toX - f.x) / 3, 8);
+            f.y = jitter(f.y + (f.toY - f.y) / 3, 8);
+            push(cmd::Touch{Phase::Move, f.x, f.y, id});
+        } else {
+            f.down = false;
+            f.aimed = false;
+            push(cmd::Touch{Phase::Up, f.x, f.y, id});
+        }
+        return true;
+    }
+    return false;
+}
+
 void EventGenerator::fingerDown() {
     const int id = freeFinger();
     if (id < 0) return fingerMove();
     Finger& f = fingers_[id];
     f.down = true;
+    f.aimed = false;
     f.x = random_.uniform(-kMargin, kWidth + kMargin);
     f.y = random_.uniform(-kMargin, kHeight + kMargin);
     push(cmd::Touch{Phase::Down, f.x, f.y, id});
@@ -145,6 +179,7 @@ void EventGenerator::fingerUp(bool cancel) {
     const int id = down[random_.below(down.size())];
     Finger& f = fingers_[id];
     f.down = false;
+    f.aimed = false;
     push(cmd::Touch{cancel ? Phase::Cancel : Phase::Up, f.x, f.y, id});
 }
 
@@ -153,6 +188,7 @@ void EventGenerator::liftAll(bool cancel) {
         Finger& f = fingers_[id];
         if (!f.down) continue;
         f.down = false;
+        f.aimed = false;
         push(cmd::Touch{cancel ? Phase::Cancel : Phase::Up, f.x, f.y, id});
     }
 }
@@ -216,6 +252,9 @@ void EventGenerator::plan(const std::string& sceneClass) {
         tapAt(SceneTable::kShareX, SceneTable::kSettingsY);
         return;
     }
+    // A finger on a tool goes on with it about every other event, whatever
+    // else happens in between.
+    if (random_.chance(0.5) && carryOn()) return;
     // Weights out of 100.
     const int roll = static_cast<int>(random_.below(100));
     if (roll < 30) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "MonkeyRandom.h"
+#include "SceneTable.h"
 #include "Script.h"
 
 namespace monkey {
@@ -48,7 +49,16 @@ class EventGenerator {
     struct Finger {
         bool down = false;
         float x = 0, y = 0;
+        // A finger that took a tool (a hot spot's drag or hold) heads for
+        // the hot spot's end while other events come between its moves.
+        bool aimed = false;
+        float toX = 0, toY = 0;
+        int movesLeft = 0;  // then it lifts
     };
+    // A hot spot's drag begun now and finished by later moves and an up.
+    bool beginDrag(const HotSpot& spot);
+    // The next step of a finger that took a tool, if one is down.
+    bool carryOn();
     Finger fingers_[kFingers];
 };
 
