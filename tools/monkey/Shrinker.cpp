@@ -17,6 +17,7 @@ std::vector<runner::Command> Shrinker::shrink(std::vector<runner::Command> comma
         }
     };
     tidy();
+    dropKinds(commands, trial, deadline);
     std::size_t chunk = commands.size() / 2;
     while (chunk >= 1 && std::chrono::steady_clock::now() < deadline) {
         bool dropped = false;
@@ -58,6 +59,40 @@ std::vector<runner::Command> Shrinker::shrink(std::vector<runner::Command> comma
     }
     tidy();
     return commands;
+}
+
+void Shrinker::dropKinds(std::vector<runner::Command>& commands, const Trial& trial,
+                         std::chrono::steady_clock::time_point deadline) {
+    // A kind: a command type, or for touches one phase or one finger.
+    using Kind = std::pair<int, int>;
+    auto kindsOf = [](const runner::Command& command) {
+        std::vector<Kind> kinds = {{static_cast<int>(command.body.index()), -1}};
+        if (const auto* touch = std::get_if<runner::cmd::Touch>(&command.body)) {
+            kinds.push_back({100, static_cast<int>(touch->phase)});
+            kinds.push_back({200, touch->id});
+        } else if (const auto* drag = std::get_if<runner::cmd::Drag>(&command.body)) {
+            kinds.push_back({200, drag->id});
+        }
+        return kinds;
+    };
+    std::vector<Kind> seen;
+    for (const runner::Command& command : commands)
+        for (const Kind& kind : kindsOf(command))
+            if (std::find(seen.begin(), seen.end(), kind) == seen.end()) seen.push_back(kind);
+    for (const Kind& kind : seen) {
+        if (std::chrono::steady_clock::now() >= deadline) return;
+        std::vector<runner::Command> candidate;
+        for (const runner::Command& command : commands) {
+            const std::vector<Kind> kinds = kindsOf(command);
+            if (std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+                candidate.push_back(command);
+        }
+        if (candidate.size() == commands.size() || candidate.empty()) continue;
+        if (const uint64_t failsAt = trial(candidate)) {
+            candidate.resize(std::min(candidate.size(), static_cast<std::size_t>(failsAt)));
+            commands = std::move(candidate);
+        }
+    }
 }
 
 std::vector<runner::Command> Shrinker::mergeWaits(const std::vector<runner::Command>& commands) {

@@ -9,7 +9,8 @@
 
 namespace monkey {
 
-// Makes a failing script shorter: drops runs of commands, long runs first,
+// Makes a failing script shorter: drops whole kinds of commands, then runs
+// of commands, long runs first,
 // as long as what is left still fails, until no single command can go or
 // the time is up; then drags that only let time pass become waits, and
 // waits in a row one wait.
@@ -24,6 +25,12 @@ class Shrinker {
                                                std::chrono::steady_clock::duration budget);
     // Each run of waits as one count of frames: the same frames, fewer lines.
     static std::vector<runner::Command> mergeWaits(const std::vector<runner::Command>& commands);
+
+  private:
+    // Whole kinds of commands at once: every callback, every move, every
+    // touch of one finger...
+    static void dropKinds(std::vector<runner::Command>& commands, const Trial& trial,
+                          std::chrono::steady_clock::time_point deadline);
 };
 
 }  // namespace monkey
