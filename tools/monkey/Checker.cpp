@@ -32,8 +32,9 @@ std::string name(const Node* node) {
 
 // None so far: the title's machine loop keeps sounding until effects are
 // stopped, and its only way out, the play button, stops them; every
-// mini-game stops them on its way to the chooser, and the spa's and the hair
-// salon's tool loops end with the touch that holds the tool.
+// mini-game stops them on its way to the chooser, the spa stops its tool
+// loops as it leaves the stage, and the hair salon's end with the tool's
+// put-away.
 const std::vector<Checker::LoopException>& Checker::loopExceptions() {
     static const std::vector<LoopException> exceptions = {};
     return exceptions;
