@@ -257,8 +257,8 @@ TEST_F(MainScreenNetworkTest, EachEntrySendsOneScreenViewHit) {
     // Back to the title through the fade, as the chooser's way home does it.
     Director::shared().replaceScene(RoundFadeTransition::create(1.5f, Main_Screen::scene()));
     advanceFrames(1);
-    HttpClient* client = HttpClient::getInstance();
-    ASSERT_TRUE(client->waitUntilIdle(15.0));
+    HttpClient& client = HttpClient::shared();
+    ASSERT_TRUE(client.waitUntilIdle(15.0));
     advanceFrames(1);  // the completions arrive on the main thread
 
     const std::vector<std::string> targets = server.targets();
@@ -269,7 +269,7 @@ TEST_F(MainScreenNetworkTest, EachEntrySendsOneScreenViewHit) {
     }
     EXPECT_EQ(log().count("Success. Thank You"), 2u);
 
-    client->shutdown();
+    client.shutdown();
     AnalyticsSettings::clearOverride();
     AnalyticsSettings::start();
 }
