@@ -361,7 +361,7 @@ TEST_F(BadInputRegressionTest, ATouchNamedTwiceInOneEventCountsOnce) {
     runLayer(layer);
     const Point a = Director::shared().convertToUI(Point(100, 500));
     const Point b = Director::shared().convertToUI(Point(300, 500));
-    using Phase = Director::TouchPhase;
+    using Phase = TouchPhase;
     Director::shared().handleTouches(Phase::Began, {{0, a}, {1, a}, {0, b}, {0, b}});
     EXPECT_EQ(TouchDispatcher::shared().activeTouchCount(), 2u);
     Director::shared().handleTouches(Phase::Ended, {{1, b}, {0, b}, {1, a}});

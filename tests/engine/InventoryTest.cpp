@@ -72,8 +72,8 @@ class InventoryTest : public EngineFixture {
     // A finger put down and lifted at a point of the host's view, in pixels.
     static void tapInView(Point pixels) {
         Director& director = Director::shared();
-        director.handleTouches(Director::TouchPhase::Began, {{0, pixels}});
-        director.handleTouches(Director::TouchPhase::Ended, {{0, pixels}});
+        director.handleTouches(TouchPhase::Began, {{0, pixels}});
+        director.handleTouches(TouchPhase::Ended, {{0, pixels}});
     }
 };
 

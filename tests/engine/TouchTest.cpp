@@ -196,7 +196,7 @@ TEST_F(TouchTest, TheTouchFlagSetToItsCurrentValueChangesNothing) {
 TEST_F(TouchTest, AStandardDelegateGetsNoCallForAnEmptySet) {
     targeted("button", -128, true);
     standard("scene");
-    Director::shared().handleTouches(Director::TouchPhase::Began, {});
+    Director::shared().handleTouches(TouchPhase::Began, {});
     touchDown({1, 1});
     touchUp({1, 1});
     for (const std::string& line : journal) EXPECT_EQ(line.find("scene"), std::string::npos);

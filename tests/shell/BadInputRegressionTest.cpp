@@ -46,7 +46,7 @@ TEST_F(ShellBadInputTest, TheTitleSurvivesAHostEventNamingATouchThrice) {
     ASSERT_NE(runningLayer<Main_Screen>(), nullptr);
     log().clear();
 
-    using Phase = Director::TouchPhase;
+    using Phase = TouchPhase;
     const Point corner(0, 0);
     NativeEntry::touches(Phase::Began, {{3, corner}, {0, corner}, {0, corner}, {0, corner}});
     advanceFrames(3);
