@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "BoundedRecord.h"
 #include "EngineHooks.h"
 #include "kestrel/Director.h"
 #include "kestrel/Log.h"
@@ -110,9 +111,7 @@ AudioEngine& AudioEngine::shared() {
 }
 
 void AudioEngine::record(Event event) {
-    if (events_.size() >= kMaxRecordedEvents)
-        events_.erase(events_.begin(), events_.begin() + kMaxRecordedEvents / 2);
-    events_.push_back(event);
+    appendBounded(events_, kMaxRecordedEvents, event);
     if (listener_) listener_(events_.back());
 }
 

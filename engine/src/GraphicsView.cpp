@@ -1,5 +1,6 @@
 #include "kestrel/GraphicsView.h"
 
+#include "BoundedRecord.h"
 #include "EngineHooks.h"
 #include "kestrel/Log.h"
 
@@ -45,12 +46,7 @@ Point GraphicsView::designToView(const Point& designPoint) const {
                  (design.height - designPoint.y) * frame_.height / design.height);
 }
 
-void GraphicsView::note(const char* step) {
-    // A long game must not grow the record without bound: the oldest half goes.
-    if (steps_.size() >= kMaxRecordedSteps)
-        steps_.erase(steps_.begin(), steps_.begin() + kMaxRecordedSteps / 2);
-    steps_.push_back(step);
-}
+void GraphicsView::note(const char* step) { appendBounded(steps_, kMaxRecordedSteps, step); }
 
 void GraphicsView::recoverGraphicsState() {
     ++recoveries_;

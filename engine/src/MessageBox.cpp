@@ -1,5 +1,6 @@
 #include "kestrel/MessageBox.h"
 
+#include "BoundedRecord.h"
 #include "EngineHooks.h"
 #include "kestrel/Log.h"
 
@@ -17,7 +18,7 @@ State& state() {
 
 void MessageBox::show(const std::string& message, const std::string& title) {
     Log::write("message box \"%s\": %s", title.c_str(), message.c_str());
-    state().shown.emplace_back(message, title);
+    appendBounded(state().shown, MessageBox::kMaxRecordedBoxes, std::make_pair(message, title));
     if (state().listener) state().listener(message, title);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "BoundedRecord.h"
 #include "EngineHooks.h"
 
 namespace kestrel {
@@ -55,10 +56,7 @@ bool NotificationCenter::alive(ObserverId id) const {
 }
 
 void NotificationCenter::post(const std::string& name, Ref* object) {
-    // A long game must not grow the record without bound: the oldest half goes.
-    if (posts_.size() >= kMaxRecordedPosts)
-        posts_.erase(posts_.begin(), posts_.begin() + kMaxRecordedPosts / 2);
-    posts_.push_back(name);
+    appendBounded(posts_, kMaxRecordedPosts, name);
     if (listener_) listener_(name, object);
     // Deliver to a snapshot: observers may add or remove observers.
     std::vector<Observer> snapshot;

@@ -125,6 +125,22 @@ TEST(MessageBoxTest, BoxesAreLoggedAndHandedToTheHost) {
     EXPECT_TRUE(MessageBox::shown().empty());
 }
 
+TEST(MessageBoxTest, ALongGameKeepsOnlyTheLatestBoxes) {
+    kestrel::testing::resetMessageBoxes();
+    kestrel::Log::setEchoToStderr(false);
+    LogCapture quiet;
+    const std::size_t total = MessageBox::kMaxRecordedBoxes * 3 + 5;
+    for (std::size_t i = 0; i < total; ++i) MessageBox::show("box " + std::to_string(i), "t");
+    const auto& shown = MessageBox::shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_LE(shown.size(), MessageBox::kMaxRecordedBoxes);
+    const std::size_t first = total - shown.size();
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        ASSERT_EQ(shown[i].first, "box " + std::to_string(first + i));
+    kestrel::testing::resetMessageBoxes();
+    kestrel::Log::setEchoToStderr(true);
+}
+
 TEST_F(NotificationTest, ALongGameKeepsOnlyTheLatestPosts) {
     const std::size_t total = NotificationCenter::kMaxRecordedPosts * 3 + 7;
     for (std::size_t i = 0; i < total; ++i) center().post("post " + std::to_string(i));

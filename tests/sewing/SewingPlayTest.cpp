@@ -514,7 +514,13 @@ TEST_F(SewingPlayTest, StandsAMonkey) {
         advanceFrames(int(next() % 4) + 1);
     }
     runTo(now() + 3);
-    SUCCEED();
+    // Still sewing, or back on the chooser with nothing of the workshop playing.
+    const bool sewing = runningLayer<sewingView>() != nullptr;
+    EXPECT_TRUE(sewing || runningLayer<LevelScreen>() != nullptr);
+    if (!sewing) {
+        for (const auto& effect : AudioEngine::shared().playingEffects())
+            EXPECT_FALSE(effect.loop) << effect.file;
+    }
 }
 
 // Caught within the back key's first 1.3 s (a replay pressed at once): the

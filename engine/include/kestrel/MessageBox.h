@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <utility>
@@ -16,7 +17,9 @@ class MessageBox {
     static void show(const std::string& message, const std::string& title);
 
     static void setListener(Listener listener);
-    // Every box shown, as (message, title), in order.
+    // The boxes shown, as (message, title), in order: the latest
+    // kMaxRecordedBoxes at least.
+    static constexpr std::size_t kMaxRecordedBoxes = 1024;
     static const std::vector<std::pair<std::string, std::string>>& shown();
 };
 

@@ -5,6 +5,7 @@
 #include <set>
 #include <utility>
 
+#include "BoundedRecord.h"
 #include "BridgeStandIn.h"
 
 namespace kestrel {
@@ -29,12 +30,9 @@ struct HostStandIn::State final : BridgeStandIn {
         return found == returns.end() ? std::string() : found->second;
     }
 
-    // A long session must not grow without bound: the oldest half goes.
     void record(const HostCall& call) override {
         std::lock_guard<std::mutex> lock(mutex);
-        if (entries.size() >= kMaxRecorded)
-            entries.erase(entries.begin(), entries.begin() + kMaxRecorded / 2);
-        entries.push_back(call);
+        appendBounded(entries, kMaxRecorded, call);
     }
 
     std::vector<HostCall> of(HostCall::Kind kind) const {
