@@ -22,9 +22,7 @@ HttpRequest::HttpRequest() = default;
 HttpRequest::~HttpRequest() = default;
 
 HttpRequest* HttpRequest::create() {
-    auto* request = new HttpRequest();
-    request->autorelease();
-    return request;
+    return createAutoreleased<HttpRequest>([](HttpRequest&) { return true; });
 }
 
 void HttpRequest::setResponseCallback(Ref* target, HttpSelector selector) {
