@@ -49,7 +49,7 @@ void BM_TouchThrough200Delegates(benchmark::State& state) {
         s->setTouchEnabled(true);
         scene->addChild(s);
     }
-    using Phase = Director::TouchPhase;
+    using Phase = TouchPhase;
     const Point at(42, 500);
     for (auto _ : state) {
         director.handleTouches(Phase::Began, {{0, at}});

@@ -6,6 +6,7 @@
 #include "org_kestrel_lib_KestrelRenderer.h"
 
 using kestrel::Director;
+using kestrel::TouchPhase;
 
 namespace {
 
@@ -45,27 +46,27 @@ JNIEXPORT void JNICALL Java_org_kestrel_lib_KestrelRenderer_nativeRender(JNIEnv*
 JNIEXPORT void JNICALL Java_org_kestrel_lib_KestrelRenderer_nativeTouchesBegin(JNIEnv*, jclass,
                                                                                jint id, jfloat x,
                                                                                jfloat y) {
-    NativeEntry::touches(Director::TouchPhase::Began, onePoint(id, x, y));
+    NativeEntry::touches(TouchPhase::Began, onePoint(id, x, y));
 }
 
 JNIEXPORT void JNICALL Java_org_kestrel_lib_KestrelRenderer_nativeTouchesEnd(JNIEnv*, jclass,
                                                                              jint id, jfloat x,
                                                                              jfloat y) {
-    NativeEntry::touches(Director::TouchPhase::Ended, onePoint(id, x, y));
+    NativeEntry::touches(TouchPhase::Ended, onePoint(id, x, y));
 }
 
 JNIEXPORT void JNICALL Java_org_kestrel_lib_KestrelRenderer_nativeTouchesMove(JNIEnv* env, jclass,
                                                                               jintArray ids,
                                                                               jfloatArray xs,
                                                                               jfloatArray ys) {
-    NativeEntry::touches(Director::TouchPhase::Moved, points(env, ids, xs, ys));
+    NativeEntry::touches(TouchPhase::Moved, points(env, ids, xs, ys));
 }
 
 JNIEXPORT void JNICALL Java_org_kestrel_lib_KestrelRenderer_nativeTouchesCancel(JNIEnv* env, jclass,
                                                                                 jintArray ids,
                                                                                 jfloatArray xs,
                                                                                 jfloatArray ys) {
-    NativeEntry::touches(Director::TouchPhase::Cancelled, points(env, ids, xs, ys));
+    NativeEntry::touches(TouchPhase::Cancelled, points(env, ids, xs, ys));
 }
 
 JNIEXPORT void JNICALL Java_org_kestrel_lib_KestrelRenderer_nativeBackKey(JNIEnv*, jclass) {

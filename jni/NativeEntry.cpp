@@ -38,8 +38,7 @@ void NativeEntry::init(int width, int height) {
 
 void NativeEntry::render() { Director::shared().tick(); }
 
-void NativeEntry::touches(Director::TouchPhase phase,
-                          const std::vector<Director::TouchPoint>& points) {
+void NativeEntry::touches(TouchPhase phase, const std::vector<Director::TouchPoint>& points) {
     Director::shared().handleTouches(phase, points);
 }
 

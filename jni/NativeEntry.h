@@ -20,7 +20,7 @@ class NativeEntry {
     // One frame of the loop.
     static void render();
     // Touch points in view pixels, origin top left.
-    static void touches(kestrel::Director::TouchPhase phase,
+    static void touches(kestrel::TouchPhase phase,
                         const std::vector<kestrel::Director::TouchPoint>& points);
     static void backKey();
     static void pause();

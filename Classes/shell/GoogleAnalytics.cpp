@@ -34,7 +34,7 @@ void GoogleAnalytics::call_google_analytics(const std::string& screenName) {
     // The request keeps this node alive until the completion has run, even
     // when the scene is gone by then.
     request->setResponseCallback(this, httpSelector(&GoogleAnalytics::onHttpRequestCompleted));
-    HttpClient::getInstance()->send(request);
+    HttpClient::shared().send(request);
     request->release();
 }
 

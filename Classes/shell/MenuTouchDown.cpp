@@ -14,7 +14,7 @@ constexpr float kTapTolerance = 10;
 }  // namespace
 
 MenuTouchDown* MenuTouchDown::createWithItems(const std::vector<MenuItem*>& items) {
-    return autoreleasedWithItems(new MenuTouchDown(), items);
+    return createAutoreleased<MenuTouchDown>(&MenuTouchDown::initWithItems, items);
 }
 
 bool MenuTouchDown::insideBand(float y) {

@@ -27,6 +27,8 @@ class MenuTouchDown : public kestrel::Menu {
 
   protected:
     MenuTouchDown() = default;
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
     int touchPriority() const override { return 0; }
     bool swallowsTouches() const override { return false; }
 

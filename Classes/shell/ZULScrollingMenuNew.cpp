@@ -12,7 +12,8 @@ constexpr float kTapTolerance = 15;
 }  // namespace
 
 ZULScrollingMenuNew* ZULScrollingMenuNew::createWithArray(const Array* items) {
-    return autoreleasedWithItems(new ZULScrollingMenuNew(), itemsOf(items, "ZULScrollingMenuNew"));
+    return createAutoreleased<ZULScrollingMenuNew>(&ZULScrollingMenuNew::initWithItems,
+                                                   itemsOf(items, "ZULScrollingMenuNew"));
 }
 
 bool ZULScrollingMenuNew::insideActivationRect(const Point& point, const Size& window) {

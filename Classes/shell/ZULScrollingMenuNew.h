@@ -32,6 +32,8 @@ class ZULScrollingMenuNew : public kestrel::Menu {
 
   protected:
     ZULScrollingMenuNew() = default;
+    template <class T, class... Args>
+    friend T* kestrel::createAutoreleased(Args&&... args);
 
   private:
     // Whether the touch that ends at the end point is a near-tap.

@@ -67,17 +67,17 @@ void GameBench::seconds(double seconds) {
 
 void GameBench::down(Point at, int finger) {
     Director& d = Director::shared();
-    d.handleTouches(Director::TouchPhase::Began, {{finger, d.convertToUI(at)}});
+    d.handleTouches(TouchPhase::Began, {{finger, d.convertToUI(at)}});
 }
 
 void GameBench::move(Point to, int finger) {
     Director& d = Director::shared();
-    d.handleTouches(Director::TouchPhase::Moved, {{finger, d.convertToUI(to)}});
+    d.handleTouches(TouchPhase::Moved, {{finger, d.convertToUI(to)}});
 }
 
 void GameBench::up(Point at, int finger) {
     Director& d = Director::shared();
-    d.handleTouches(Director::TouchPhase::Ended, {{finger, d.convertToUI(at)}});
+    d.handleTouches(TouchPhase::Ended, {{finger, d.convertToUI(at)}});
 }
 
 void GameBench::tap(Point at, int finger) {

@@ -9,10 +9,10 @@ namespace kestrel {
 Array* Array::create() { return createWithCapacity(0); }
 
 Array* Array::createWithCapacity(std::size_t capacity) {
-    auto* array = new Array();
-    array->objects_.reserve(capacity);
-    array->autorelease();
-    return array;
+    return createAutoreleased<Array>([capacity](Array& array) {
+        array.objects_.reserve(capacity);
+        return true;
+    });
 }
 
 Array::~Array() { removeAllObjects(); }

@@ -197,10 +197,7 @@ void Director::handleTouches(TouchPhase phase, const std::vector<TouchPoint>& po
         t.location = convertToGL(p.viewLocation);
         touches.push_back(t);
     }
-    static const TouchDispatcher::Phase phases[] = {
-        TouchDispatcher::Phase::Began, TouchDispatcher::Phase::Moved, TouchDispatcher::Phase::Ended,
-        TouchDispatcher::Phase::Cancelled};
-    TouchDispatcher::shared().dispatch(phases[static_cast<int>(phase)], touches);
+    TouchDispatcher::shared().dispatch(phase, touches);
 }
 
 void Director::handleBackKey() {

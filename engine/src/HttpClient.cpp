@@ -22,9 +22,7 @@ HttpRequest::HttpRequest() = default;
 HttpRequest::~HttpRequest() = default;
 
 HttpRequest* HttpRequest::create() {
-    auto* request = new HttpRequest();
-    request->autorelease();
-    return request;
+    return createAutoreleased<HttpRequest>([](HttpRequest&) { return true; });
 }
 
 void HttpRequest::setResponseCallback(Ref* target, HttpSelector selector) {
@@ -277,14 +275,14 @@ HttpClient::~HttpClient() {
     delete worker_;
 }
 
-HttpClient* HttpClient::getInstance() {
+HttpClient& HttpClient::shared() {
     // Registered once, with the first client: the completions of whichever
     // shared client there is at the time.
     static const int service = Director::shared().addFrameService(
         [](float) { dispatchSharedCompletions(); }, Director::ServiceStage::Network);
     (void)service;
     if (!sharedClient) sharedClient = new HttpClient();
-    return sharedClient;
+    return *sharedClient;
 }
 
 void HttpClient::dispatchSharedCompletions() {

@@ -25,15 +25,7 @@ Layer::~Layer() {
     BackKeyDispatcher::shared().removeDelegate(this);
 }
 
-Layer* Layer::create() {
-    Layer* layer = new Layer();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+Layer* Layer::create() { return createAutoreleased<Layer>(); }
 
 void EngineHooks::failNextLayerInits(int count) { initFailures() = count; }
 

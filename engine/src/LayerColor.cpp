@@ -11,13 +11,7 @@ LayerColor* LayerColor::create(const Color4& color) {
 }
 
 LayerColor* LayerColor::create(const Color4& color, float width, float height) {
-    auto* layer = new LayerColor();
-    if (!layer->initWithColor(color, width, height)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
+    return createAutoreleased<LayerColor>(&LayerColor::initWithColor, color, width, height);
 }
 
 bool LayerColor::init() {

@@ -21,7 +21,7 @@ Menu* Menu::create() { return createWithItems({}); }
 Menu* Menu::createWithItem(MenuItem* item) { return createWithItems({item}); }
 
 Menu* Menu::createWithItems(const std::vector<MenuItem*>& items) {
-    return autoreleasedWithItems(new Menu(), items);
+    return createAutoreleased<Menu>(&Menu::initWithItems, items);
 }
 
 Menu* Menu::createWithArray(const Array* items) { return createWithItems(itemsOf(items, "Menu")); }

@@ -5,13 +5,7 @@ namespace kestrel {
 MenuItem::MenuItem() { setAnchorPoint(Point(0.5f, 0.5f)); }
 
 MenuItem* MenuItem::create(Ref* target, MenuSelector selector) {
-    auto* item = new MenuItem();
-    if (!item->initWithTarget(target, selector)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleased<MenuItem>(&MenuItem::initWithTarget, target, selector);
 }
 
 bool MenuItem::initWithTarget(Ref* target, MenuSelector selector) {

@@ -17,13 +17,8 @@ MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::s
 MenuItemImage* MenuItemImage::create(const std::string& normalFile, const std::string& selectedFile,
                                      const std::string& disabledFile, Ref* target,
                                      MenuSelector selector) {
-    auto* item = new MenuItemImage();
-    if (!item->initWithFiles(normalFile, selectedFile, disabledFile, target, selector)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleased<MenuItemImage>(&MenuItemImage::initWithFiles, normalFile,
+                                             selectedFile, disabledFile, target, selector);
 }
 
 bool MenuItemImage::initWithFiles(const std::string& normalFile, const std::string& selectedFile,

@@ -11,13 +11,8 @@ MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Ref* target
 
 MenuItemSprite* MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Ref* target,
                                        MenuSelector selector) {
-    auto* item = new MenuItemSprite();
-    if (!item->initWithNodes(normal, selected, disabled, target, selector)) {
-        delete item;
-        return nullptr;
-    }
-    item->autorelease();
-    return item;
+    return createAutoreleased<MenuItemSprite>(&MenuItemSprite::initWithNodes, normal, selected,
+                                              disabled, target, selector);
 }
 
 bool MenuItemSprite::initWithNodes(Node* normal, Node* selected, Node* disabled, Ref* target,

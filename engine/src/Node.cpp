@@ -29,15 +29,7 @@ struct Node::TagIndex {
 
 Node::Node() = default;
 
-Node* Node::create() {
-    Node* node = new Node();
-    if (!node->init()) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
-}
+Node* Node::create() { return createAutoreleased<Node>(); }
 
 bool Node::init() { return true; }
 

@@ -49,13 +49,7 @@ ParticleSystem::ParticleSystem() : sim_(std::make_unique<Simulation>()) {}
 ParticleSystem::~ParticleSystem() = default;
 
 ParticleSystem* ParticleSystem::create(const std::string& descriptionFile) {
-    auto* system = new ParticleSystem();
-    if (!system->initWithFile(descriptionFile)) {
-        delete system;
-        return nullptr;
-    }
-    system->autorelease();
-    return system;
+    return createAutoreleased<ParticleSystem>(&ParticleSystem::initWithFile, descriptionFile);
 }
 
 bool ParticleSystem::init() {

@@ -10,15 +10,7 @@ Scene::Scene() {
     setContentSize(GraphicsView::shared().getDesignResolutionSize());
 }
 
-Scene* Scene::create() {
-    Scene* scene = new Scene();
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
-}
+Scene* Scene::create() { return createAutoreleased<Scene>(); }
 
 bool Scene::init() {
     setContentSize(GraphicsView::shared().getDesignResolutionSize());

@@ -56,13 +56,8 @@ SkeletonAnimation::~SkeletonAnimation() = default;
 
 SkeletonAnimation* SkeletonAnimation::createWithFile(const std::string& jsonFile,
                                                      const std::string& atlasFile, float scale) {
-    auto* node = new SkeletonAnimation();
-    if (!node->initWithFile(jsonFile, atlasFile, scale)) {
-        delete node;
-        return nullptr;
-    }
-    node->autorelease();
-    return node;
+    return createAutoreleased<SkeletonAnimation>(&SkeletonAnimation::initWithFile, jsonFile,
+                                                 atlasFile, scale);
 }
 
 bool SkeletonAnimation::init() {

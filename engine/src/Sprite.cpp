@@ -7,14 +7,6 @@
 
 namespace kestrel {
 namespace {
-Sprite* finish(Sprite* sprite, bool ok) {
-    if (!ok) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->autorelease();
-    return sprite;
-}
 Rect wholeOf(const Texture* texture) {
     return texture ? Rect(Point(), texture->contentSize()) : Rect();
 }
@@ -22,24 +14,18 @@ Rect wholeOf(const Texture* texture) {
 
 Sprite::Sprite() { setAnchorPoint(Point(0.5f, 0.5f)); }
 
-Sprite* Sprite::create() {
-    auto* s = new Sprite();
-    return finish(s, s->init());
-}
+Sprite* Sprite::create() { return createAutoreleased<Sprite>(); }
 
 Sprite* Sprite::create(const std::string& fileName) {
-    auto* s = new Sprite();
-    return finish(s, s->initWithFile(fileName));
+    return createAutoreleased<Sprite>(&Sprite::initWithFile, fileName);
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture) {
-    auto* s = new Sprite();
-    return finish(s, s->initWithTexture(texture, wholeOf(texture)));
+    return createAutoreleased<Sprite>(&Sprite::initWithTexture, texture, wholeOf(texture));
 }
 
 Sprite* Sprite::createWithTexture(Texture* texture, const Rect& rect) {
-    auto* s = new Sprite();
-    return finish(s, s->initWithTexture(texture, rect));
+    return createAutoreleased<Sprite>(&Sprite::initWithTexture, texture, rect);
 }
 
 bool Sprite::init() { return initWithTexture(nullptr, Rect()); }

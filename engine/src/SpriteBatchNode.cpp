@@ -12,13 +12,8 @@ SpriteBatchNode* SpriteBatchNode::create(const std::string& fileName, unsigned c
 }
 
 SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture* texture, unsigned capacity) {
-    auto* batch = new SpriteBatchNode();
-    if (!batch->initWithTexture(texture, capacity)) {
-        delete batch;
-        return nullptr;
-    }
-    batch->autorelease();
-    return batch;
+    return createAutoreleased<SpriteBatchNode>(&SpriteBatchNode::initWithTexture, texture,
+                                               capacity);
 }
 
 bool SpriteBatchNode::initWithTexture(Texture* texture, unsigned) {

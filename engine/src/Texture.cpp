@@ -7,32 +7,26 @@
 
 namespace kestrel {
 
-namespace {
-Texture* finish(Texture* texture) {
-    texture->autorelease();
-    return texture;
-}
-}  // namespace
-
 Texture* Texture::createWithPixels(int width, int height, std::vector<uint32_t> pixels,
                                    const std::string& name) {
     if (width <= 0 || height <= 0 || width > Image::kMaxSide || height > Image::kMaxSide ||
         pixels.size() != std::size_t(width) * std::size_t(height))
         return nullptr;
-    auto* texture = new Texture();
-    texture->width_ = width;
-    texture->height_ = height;
-    texture->name_ = name;
-    bool opaque = true;
-    for (uint32_t p : pixels) {
-        if ((p >> 24) != 0xff) {
-            opaque = false;
-            break;
+    return createAutoreleased<Texture>([&](Texture& texture) {
+        texture.width_ = width;
+        texture.height_ = height;
+        texture.name_ = name;
+        bool opaque = true;
+        for (uint32_t p : pixels) {
+            if ((p >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
         }
-    }
-    texture->opaque_ = opaque;
-    texture->pixels_ = std::move(pixels);
-    return finish(texture);
+        texture.opaque_ = opaque;
+        texture.pixels_ = std::move(pixels);
+        return true;
+    });
 }
 
 Texture* Texture::createWithImage(const Image& image, const std::string& name) {

@@ -148,7 +148,7 @@ void TouchDispatcher::forgetDelegate(TouchDelegate* delegate) {
     if (s.depth == 0) s.sweep();
 }
 
-void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch>& given) {
+void TouchDispatcher::dispatch(TouchPhase phase, const std::vector<Touch>& given) {
     Impl& s = *impl_;
     if (given.empty()) return;
     // A host may name one touch twice in an event. Only the first counts: a
@@ -166,11 +166,11 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch>& given) {
     // The touches of this event, as records that live until they end.
     std::vector<Impl::Record*> records;
     for (const Touch& t : input) {
-        if (phase == Phase::Began) {
+        if (phase == TouchPhase::Began) {
             if (s.active.count(t.id)) {
                 KLOG("Touch: touch %d began again; the earlier one is cancelled", t.id);
                 Touch stale = *s.active[t.id].touch;
-                dispatch(Phase::Cancelled, {stale});
+                dispatch(TouchPhase::Cancelled, {stale});
             }
             Impl::Record& r = s.active[t.id];
             r.touch = std::make_unique<Touch>(t);
@@ -200,19 +200,19 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch>& given) {
             TouchDelegate* d = entry.delegate;
             const bool swallows = entry.swallows;
             const std::uint64_t order = entry.order;
-            if (phase != Phase::Began && !claimedBy(r.claimers, order)) continue;
+            if (phase != TouchPhase::Began && !claimedBy(r.claimers, order)) continue;
             // Alive until the handler returns, so it may take itself out of the tree.
             RefPtr<Ref> keep(entry.object);
-            if (phase == Phase::Began) {
+            if (phase == TouchPhase::Began) {
                 if (d->touchBegan(r.touch.get())) {
                     r.claimers.push_back(order);
                     if (swallows) swallowed[i] = true;
                 }
                 continue;
             }
-            if (phase == Phase::Moved)
+            if (phase == TouchPhase::Moved)
                 d->touchMoved(r.touch.get());
-            else if (phase == Phase::Ended)
+            else if (phase == TouchPhase::Ended)
                 d->touchEnded(r.touch.get());
             else
                 d->touchCancelled(r.touch.get());
@@ -229,7 +229,7 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch>& given) {
         for (std::size_t i = 0; i < records.size(); ++i) {
             if (swallowed[i]) continue;
             Impl::Record& r = *records[i];
-            if (phase == Phase::Began) {
+            if (phase == TouchPhase::Began) {
                 r.receivers.push_back(order);
                 set.push_back(r.touch.get());
             } else if (receivedBy(r.receivers, order)) {
@@ -239,23 +239,23 @@ void TouchDispatcher::dispatch(Phase phase, const std::vector<Touch>& given) {
         if (set.empty()) continue;
         RefPtr<Ref> keep(s.standard[e].object);
         switch (phase) {
-            case Phase::Began:
+            case TouchPhase::Began:
                 d->touchesBegan(set);
                 break;
-            case Phase::Moved:
+            case TouchPhase::Moved:
                 d->touchesMoved(set);
                 break;
-            case Phase::Ended:
+            case TouchPhase::Ended:
                 d->touchesEnded(set);
                 break;
-            case Phase::Cancelled:
+            case TouchPhase::Cancelled:
                 d->touchesCancelled(set);
                 break;
         }
     }
     --s.depth;
 
-    if (phase == Phase::Ended || phase == Phase::Cancelled)
+    if (phase == TouchPhase::Ended || phase == TouchPhase::Cancelled)
         for (Impl::Record* r : records) s.active.erase(r->touch->id);
     if (s.depth == 0) {
         std::vector<Impl::Change> changes;

@@ -8,13 +8,7 @@ namespace kestrel {
 TransitionScene::TransitionScene() = default;
 
 TransitionScene* TransitionScene::create(float duration, Scene* incoming) {
-    TransitionScene* scene = new TransitionScene();
-    if (!scene->init(duration, incoming)) {
-        delete scene;
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return createAutoreleased<TransitionScene>(duration, incoming);
 }
 
 bool TransitionScene::init(float duration, Scene* incoming) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ActionTestSupport.h"
+#include "CallbackPiece.h"
 #include "kestrel/ActionManager.h"
 #include "kestrel/DelayTime.h"
 #include "kestrel/InstantActions.h"
@@ -235,6 +236,24 @@ TEST_F(ManagerTest, ResetDropsEverythingWithoutHooks) {
     EXPECT_TRUE(hooks_.empty());
     EXPECT_EQ(node->numberOfRunningActions(), 0u);
     EXPECT_EQ(kestrel::testing::actionTargetCount(), 0u);
+}
+
+using ActionManagerCallbackTest = callback_test::PieceFixture;
+using callback_test::J;
+using callback_test::Piece;
+
+TEST_F(ActionManagerCallbackTest, ANodeGoneInAnotherNodesActionTakesNoFurtherStep) {
+    Piece* first = piece("first");
+    Piece* second = piece("second");
+    first->runAction(RepeatForever::create(CallFunc::create([&] {
+        journal.push_back("first");
+        if (journal.size() == 3) second->removeFromParent(false);
+    })));
+    second->runAction(
+        RepeatForever::create(CallFunc::create([&] { journal.push_back("second"); })));
+    advanceFrames(3);
+    EXPECT_EQ(journal, (J{"first", "second", "first", "first"}));
+    EXPECT_EQ(Piece::alive, 1);
 }
 
 }  // namespace

@@ -1,11 +1,18 @@
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "ButtonsFixture.h"
 #include "EngineFixture.h"
 #include "kestrel/GraphicsView.h"
 #include "kestrel/Layer.h"
+#include "kestrel/LayerColor.h"
 #include "kestrel/MoveActions.h"
+#include "kestrel/ScaleTo.h"
 #include "kestrel/Scene.h"
+#include "kestrel/Sprite.h"
+#include "kestrel/Texture.h"
+#include "kestrel/TextureCache.h"
 #include "kestrel/TransitionScene.h"
 #include "kestrel/testing/Inspect.h"
 #include "kestrel/testing/Reset.h"
@@ -255,4 +262,145 @@ TEST_F(DirectorTest, TheEnginesStagesRunFirstAndStayThroughAReset) {
     EXPECT_EQ(journal, (J{"network", "sound"}));
     director.removeFrameService(sound);
     director.removeFrameService(network);
+}
+
+using DirectorScreenTest = buttons_test::ButtonsFixture;
+using buttons_test::Buttons;
+using buttons_test::kBlack;
+using buttons_test::kBlue;
+using buttons_test::kRed;
+
+// The surface may have any size; the design stays 768 x 1024 and touches,
+// given in view pixels with the origin top left, land where the picture is.
+TEST_F(DirectorScreenTest, TouchesAndPicturesFollowTheSurfaceWhateverItsSize) {
+    struct Case {
+        float width, height;
+    } cases[] = {{768, 1024}, {1536, 2048}, {480, 800}, {1080, 1920}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(int(c.width)) + "x" + std::to_string(int(c.height)));
+        setFrameSize(c.width, c.height);
+        Buttons* layer = runButtons();
+        layer->button("red.png", "red.png", 5, {100, 200});  // covers 80..120 x 180..220
+        // By hand: x scaled by width / 768, y flipped and scaled by height / 1024.
+        auto pixels = [&](Point design) {
+            return Point(design.x * c.width / 768, (1024 - design.y) * c.height / 1024);
+        };
+        const Point gl = Director::shared().convertToGL(pixels({100, 200}));
+        EXPECT_NEAR(gl.x, 100, 1e-3);
+        EXPECT_NEAR(gl.y, 200, 1e-3);
+        EXPECT_EQ(Director::shared().getWinSize(), Size(768, 1024));
+
+        tapInView(pixels({125, 200}));
+        tapInView(pixels({100, 225}));
+        EXPECT_TRUE(layer->pressed.empty());
+        tapInView(pixels({100, 200}));
+        tapInView(pixels({81, 219}));
+        EXPECT_EQ(layer->pressed, (std::vector<int>{5, 5}));
+
+        auto frame = renderFrame();
+        ASSERT_EQ(frame->width(), int(c.width));
+        ASSERT_EQ(frame->height(), int(c.height));
+        auto at = [&](Point design) {
+            return pixelAt(*frame, int(design.x * c.width / 768), int(design.y * c.height / 1024));
+        };
+        EXPECT_EQ(at({100, 200}), kRed);
+        EXPECT_EQ(at({130, 200}), kBlack);
+    }
+}
+
+// The banner rescale scales the running scene about its top edge; the
+// scene's layer, anchored at its top too, does not move, and what is drawn,
+// touches and menu hits all follow the scale.
+TEST_F(DirectorScreenTest, ABannerRescaleOfTheRunningSceneMovesPicturesAndTouchesAlike) {
+    Buttons* layer = runButtons();
+    layer->setAnchorPoint(Point(0.5f, 1.0f));
+    EXPECT_EQ(layer->convertToWorldSpace(Point(0, 0)), Point(0, 0));
+    MenuItemImage* item = layer->button("red.png", "red.png", 9, {384, 100});
+    Scene* scene = runningScene();
+    scene->setAnchorPoint(Point(0.5f, 1.0f));
+    scene->runAction(ScaleTo::create(0.5f, 1.0f, 0.5f));
+    advanceFrames(31);
+    ASSERT_EQ(scene->getScaleY(), 0.5f);
+
+    // 100 lies 924 below the top edge; at half height it shows 462 below it.
+    const Point shown = item->convertToWorldSpace(Point(20, 20));
+    EXPECT_NEAR(shown.x, 384, 1e-3);
+    EXPECT_NEAR(shown.y, 562, 1e-3);
+    EXPECT_EQ(layer->convertToWorldSpace(Point(0, 1024)), Point(0, 1024));
+    auto frame = renderFrame();
+    EXPECT_EQ(pixelAt(*frame, 384, 562), kRed);
+    EXPECT_EQ(pixelAt(*frame, 384, 100), kBlack);
+
+    tap({384, 100});
+    EXPECT_TRUE(layer->pressed.empty());
+    tap({384, 562});
+    tap({384, 553});  // the item is 20 high now: 552..572
+    EXPECT_EQ(layer->pressed, (std::vector<int>{9, 9}));
+}
+
+// A rescale that comes while a transition runs scales the transition scene,
+// the one running then: both scenes it shows shrink with it.
+TEST_F(DirectorScreenTest, ATransitionSceneScaledForABannerShrinksBothScenes) {
+    Scene* out = Scene::create();
+    out->addChild(LayerColor::create(kRed));
+    runScene(out);
+    Scene* in = Scene::create();
+    in->addChild(LayerColor::create(kBlue));
+    TransitionScene* fade = TransitionScene::create(1.5f, in);
+    runScene(fade);
+    advanceFrames(1);
+    ASSERT_EQ(runningScene(), fade);
+    fade->setAnchorPoint(Point(0.5f, 1.0f));
+    fade->setScale(1.0f, 0.5f);
+    EXPECT_EQ(pixelAt(*renderFrame(), 384, 900), kRed);
+    EXPECT_EQ(pixelAt(*renderFrame(), 384, 100), kBlack);
+    fade->hideOutShowIn();
+    EXPECT_EQ(pixelAt(*renderFrame(), 384, 900), kBlue);
+    EXPECT_EQ(pixelAt(*renderFrame(), 384, 100), kBlack);
+}
+
+// A recreated graphics context: the graphics state is set up again, while
+// scenes, schedules and textures carry on untouched. The frame-statistics
+// switch changes nothing that can be seen here.
+TEST_F(DirectorScreenTest, TheGraphicsStateRecoversWithoutDisturbingTheGame) {
+    GraphicsView& view = GraphicsView::shared();
+    ASSERT_EQ(Director::shared().getGraphicsView(), &view);
+    struct Clock : Node {
+        int ticks = 0;
+        void count(float) { ++ticks; }
+    };
+    Clock* clock = new Clock();
+    clock->autorelease();
+    Scene* scene = Scene::create();
+    scene->addChild(clock);
+    Sprite* red = Sprite::create("red.png");
+    red->setPosition(100, 100);
+    scene->addChild(red);
+    runScene(scene);
+    clock->schedule(timerSelector(&Clock::count), 0.5f);
+    advanceSeconds(1);
+    ASSERT_EQ(clock->ticks, 2);
+
+    auto before = renderFrame();
+    Director::shared().setDisplayStats(true);
+    EXPECT_TRUE(Director::shared().isDisplayStats());
+    auto withStats = renderFrame();
+    Director::shared().setDisplayStats(false);
+    EXPECT_EQ(std::memcmp(before->pixels(), withStats->pixels(),
+                          std::size_t(before->width()) * before->height() * 4),
+              0);
+
+    Texture* texture = red->getTexture();
+    Director::shared().stopAnimation();
+    advanceSeconds(5);  // in the background: no frames
+    view.recoverGraphicsState();
+    Director::shared().startAnimation();
+    EXPECT_EQ(view.graphicsRecoveries(), 1u);
+    EXPECT_EQ(runningScene(), scene);
+    EXPECT_EQ(red->getTexture(), texture);
+    EXPECT_EQ(TextureCache::shared().textureForName("red.png"), texture);
+    EXPECT_EQ(clock->ticks, 2);
+    advanceSeconds(1);
+    EXPECT_EQ(clock->ticks, 4);
+    EXPECT_EQ(pixelAt(*renderFrame(), 100, 100), kRed);
 }

@@ -186,12 +186,12 @@ int Receiver::completions = 0;
 class HttpClientTest : public ::testing::Test {
   protected:
     void TearDown() override {
-        HttpClient* client = HttpClient::getInstance();
-        client->shutdown();
-        client->setSendListener(nullptr);
-        client->setTransport(nullptr);
-        client->setConnectTimeout(10);
-        client->setTimeout(30);
+        HttpClient& client = HttpClient::shared();
+        client.shutdown();
+        client.setSendListener(nullptr);
+        client.setTransport(nullptr);
+        client.setConnectTimeout(10);
+        client.setTimeout(30);
         kestrel::AutoreleasePool::drain();
     }
 
@@ -205,15 +205,15 @@ class HttpClientTest : public ::testing::Test {
         request->setTag(tag);
         request->setResponseCallback(receiver,
                                      kestrel::httpSelector(&Receiver::onHttpRequestCompleted));
-        HttpClient::getInstance()->send(request);
+        HttpClient::shared().send(request);
         request->release();
         return receiver;
     }
 
     // Waits, boundedly, for the exchanges to end, then delivers what arrived.
     static void settle() {
-        ASSERT_TRUE(HttpClient::getInstance()->waitUntilIdle(15.0));
-        HttpClient::getInstance()->dispatchCompletions();
+        ASSERT_TRUE(HttpClient::shared().waitUntilIdle(15.0));
+        HttpClient::shared().dispatchCompletions();
     }
 };
 
@@ -227,20 +227,20 @@ TEST_F(HttpClientNetworkTest, SendsTheUrlAsGivenAndDeliversOnTheMainThreadAtDisp
         "&aid=com.quillmoss.velvetine&cid=VelvetineUA-1-2&_u=.sB&av=29.1.7&_v=ma1b3"
         "&cd=VelvetineMainScreen&qt=2500&z=185";
     std::vector<std::string> sent;
-    HttpClient::getInstance()->setSendListener([&](const HttpRequest& request) {
+    HttpClient::shared().setSendListener([&](const HttpRequest& request) {
         sent.push_back(runner::EventFormat::httpSent(request));
     });
 
     Receiver* receiver = sendTo(server.url(query));
-    ASSERT_TRUE(HttpClient::getInstance()->waitUntilIdle(15.0));
+    ASSERT_TRUE(HttpClient::shared().waitUntilIdle(15.0));
     // Arrived but not delivered: completions only run inside dispatch.
     EXPECT_FALSE(receiver->seen.called);
-    EXPECT_EQ(HttpClient::getInstance()->arrivedCount(), 1u);
-    HttpClient::getInstance()->dispatchCompletions();
+    EXPECT_EQ(HttpClient::shared().arrivedCount(), 1u);
+    HttpClient::shared().dispatchCompletions();
 
     ASSERT_EQ(receiver->calls, 1);
     EXPECT_EQ(receiver->seen.thread, std::this_thread::get_id());
-    EXPECT_EQ(receiver->seen.client, HttpClient::getInstance());
+    EXPECT_EQ(receiver->seen.client, &HttpClient::shared());
     EXPECT_EQ(receiver->seen.tag, "POST test1");
     EXPECT_EQ(receiver->seen.code, 200);
     EXPECT_TRUE(receiver->seen.completed);
@@ -251,7 +251,7 @@ TEST_F(HttpClientNetworkTest, SendsTheUrlAsGivenAndDeliversOnTheMainThreadAtDisp
     EXPECT_EQ(sent, std::vector<std::string>{"http GET " + server.url(query)});
 
     // Delivered once only.
-    HttpClient::getInstance()->dispatchCompletions();
+    HttpClient::shared().dispatchCompletions();
     EXPECT_EQ(receiver->calls, 1);
     receiver->release();
 }
@@ -259,7 +259,7 @@ TEST_F(HttpClientNetworkTest, SendsTheUrlAsGivenAndDeliversOnTheMainThreadAtDisp
 TEST_F(HttpClientNetworkTest, CompletedMeansTheExchangeFinishedWhateverTheStatus) {
     LocalServer server;
     RefusingPort refusing;
-    HttpClient::getInstance()->setTimeout(0.25);
+    HttpClient::shared().setTimeout(0.25);
     struct Case {
         const char* name;
         std::string url;
@@ -296,7 +296,7 @@ TEST_F(HttpClientNetworkTest, CompletedMeansTheExchangeFinishedWhateverTheStatus
 
 TEST_F(HttpClientNetworkTest, AConnectionThatIsNeverTakenEndsAtTheConnectTimeOut) {
     FullPort full;
-    HttpClient::getInstance()->setConnectTimeout(0.2);
+    HttpClient::shared().setConnectTimeout(0.2);
     const auto start = std::chrono::steady_clock::now();
     Receiver* receiver = sendTo(full.url("/collect"));
     settle();
@@ -318,12 +318,12 @@ TEST_F(HttpClientNetworkTest, TheTargetLivesUntilItsCompletionHasRun) {
     Receiver::completions = 0;
     Receiver* receiver = sendTo(server.url("/collect?cd=VelvetineLevelScreen"));
     receiver->release();  // the scene that owned it is gone
-    ASSERT_TRUE(HttpClient::getInstance()->waitUntilIdle(15.0));
+    ASSERT_TRUE(HttpClient::shared().waitUntilIdle(15.0));
     kestrel::AutoreleasePool::drain();
     EXPECT_EQ(Receiver::alive, 1);
 
     // The completion still reaches it; afterwards nothing holds it any more.
-    HttpClient::getInstance()->dispatchCompletions();
+    HttpClient::shared().dispatchCompletions();
     EXPECT_EQ(Receiver::completions, 1);
     EXPECT_EQ(Receiver::alive, 0);
 }
@@ -344,7 +344,7 @@ TEST_F(HttpClientNetworkTest, FunctionCallbacksAndResendingFromACompletion) {
     HttpRequest* first = HttpRequest::create();
     first->setUrl(server.url("/first"));
     first->setResponseCallback(onDone);
-    HttpClient::getInstance()->send(first);
+    HttpClient::shared().send(first);
     kestrel::AutoreleasePool::drain();
 
     settle();
@@ -364,7 +364,7 @@ TEST_F(HttpClientNetworkTest, CompletionsArriveInTheOrderSent) {
         request->setResponseCallback([&order](HttpClient*, HttpResponse* response) {
             order.push_back(response->getHttpRequest()->getTag());
         });
-        HttpClient::getInstance()->send(request);
+        HttpClient::shared().send(request);
     }
     kestrel::AutoreleasePool::drain();
     settle();
@@ -377,15 +377,15 @@ TEST_F(HttpClientNetworkTest, ShutdownWithAnExchangeInFlightDeliversNothingAndRe
     Receiver* inFlight = sendTo(server.url("/slow?first"));
     Receiver* queued = sendTo(server.url("/ok?second"));
     ASSERT_TRUE(server.waitForSlowArrivals(1));
-    EXPECT_EQ(HttpClient::getInstance()->inFlightCount(), 2u);
+    EXPECT_EQ(HttpClient::shared().inFlightCount(), 2u);
     inFlight->release();
     queued->release();
     EXPECT_EQ(Receiver::alive, 2);
 
-    HttpClient::getInstance()->shutdown();
-    EXPECT_EQ(HttpClient::getInstance()->inFlightCount(), 0u);
+    HttpClient::shared().shutdown();
+    EXPECT_EQ(HttpClient::shared().inFlightCount(), 0u);
     EXPECT_EQ(Receiver::alive, 0);  // released without a call
-    HttpClient::getInstance()->dispatchCompletions();
+    HttpClient::shared().dispatchCompletions();
     // The queued exchange never went out.
     for (const std::string& target : server.targets())
         EXPECT_EQ(target.find("second"), std::string::npos);
@@ -404,10 +404,10 @@ TEST_F(HttpClientNetworkTest, ShutdownDropsCompletionsThatArrivedButWereNotDispa
     Receiver::alive = 0;
     Receiver* receiver = sendTo(server.url("/ok"));
     receiver->release();
-    ASSERT_TRUE(HttpClient::getInstance()->waitUntilIdle(15.0));
-    EXPECT_EQ(HttpClient::getInstance()->arrivedCount(), 1u);
-    HttpClient::getInstance()->shutdown();
-    EXPECT_EQ(HttpClient::getInstance()->arrivedCount(), 0u);
+    ASSERT_TRUE(HttpClient::shared().waitUntilIdle(15.0));
+    EXPECT_EQ(HttpClient::shared().arrivedCount(), 1u);
+    HttpClient::shared().shutdown();
+    EXPECT_EQ(HttpClient::shared().arrivedCount(), 0u);
     EXPECT_EQ(Receiver::alive, 0);
 }
 
@@ -420,7 +420,7 @@ class Resender : public kestrel::Ref {
         request->setUrl(url_);
         int* answers = answers_;
         request->setResponseCallback([answers](HttpClient*, HttpResponse*) { ++*answers; });
-        HttpClient::getInstance()->send(request);
+        HttpClient::shared().send(request);
     }
     void onHttpRequestCompleted(HttpClient*, HttpResponse*) {}
 
@@ -439,15 +439,15 @@ TEST_F(HttpClientNetworkTest, ATargetThatSendsAsTheClientGoesReachesANewClient) 
         request->setUrl(server.url("/first"));
         request->setResponseCallback(target,
                                      kestrel::httpSelector(&Resender::onHttpRequestCompleted));
-        HttpClient::getInstance()->send(request);
+        HttpClient::shared().send(request);
         target->release();
         kestrel::AutoreleasePool::drain();
-        ASSERT_TRUE(HttpClient::getInstance()->waitUntilIdle(15.0));
+        ASSERT_TRUE(HttpClient::shared().waitUntilIdle(15.0));
         // Letting go of the undelivered request lets go of the target, which sends.
         if (destroy)
             HttpClient::destroyInstance();
         else
-            HttpClient::getInstance()->shutdown();
+            HttpClient::shared().shutdown();
         kestrel::AutoreleasePool::drain();
         settle();
     }
@@ -457,7 +457,7 @@ TEST_F(HttpClientNetworkTest, ATargetThatSendsAsTheClientGoesReachesANewClient) 
 TEST_F(HttpClientTest, AReplacedTransportAnswersInsteadOfTheNetwork) {
     std::vector<std::string> asked;
     std::mutex askedMutex;
-    HttpClient::getInstance()->setTransport([&](const std::string& url) {
+    HttpClient::shared().setTransport([&](const std::string& url) {
         std::lock_guard<std::mutex> lock(askedMutex);
         asked.push_back(url);
         kestrel::HttpOutcome outcome;
@@ -485,9 +485,9 @@ TEST_F(HttpClientTest, AReplacedTransportAnswersInsteadOfTheNetwork) {
 }
 
 TEST_F(HttpClientTest, WaitingWithNothingSentReturnsAtOnce) {
-    EXPECT_TRUE(HttpClient::getInstance()->waitUntilIdle(0));
-    HttpClient::getInstance()->send(nullptr);  // ignored, logged
-    EXPECT_EQ(HttpClient::getInstance()->inFlightCount(), 0u);
+    EXPECT_TRUE(HttpClient::shared().waitUntilIdle(0));
+    HttpClient::shared().send(nullptr);  // ignored, logged
+    EXPECT_EQ(HttpClient::shared().inFlightCount(), 0u);
 }
 
 }  // namespace

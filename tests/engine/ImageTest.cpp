@@ -3,12 +3,14 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "EngineFixture.h"
 #include "GraphicsTestSupport.h"
 #include "kestrel/AutoreleasePool.h"
 #include "kestrel/Canvas.h"
 #include "kestrel/Image.h"
 #include "kestrel/Paths.h"
 #include "kestrel/Texture.h"
+#include "kestrel/TextureCache.h"
 
 using namespace kestrel;
 using graphics_test::pngClaiming;
@@ -239,4 +241,43 @@ TEST(ImageTest, ResizeKeepsWithinTheSizeLimit) {
     EXPECT_TRUE(image.rgba().empty());
     image.resize(-4, 10);
     EXPECT_TRUE(image.empty());
+}
+
+namespace {
+
+class ImageBadInputTest : public EngineFixture {};
+
+// A 7 x 5 picture whose text chunk, before the pixel data, claims 553 MB
+// in a file of 123 bytes. libpng only warns about such a length and
+// allocated all of it before finding the file too short.
+const char kPngWithHugeTextChunkBytes[] =
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x07\x00\x00"
+    "\x00\x05\x02\x00\x00\x00\x00\xe6\x41\xb1\xa5\x00\x00\x00\x04\x67\x41\x4d\x41\x00\x00\xb1"
+    "\x8f\x0b\xfc\x61\x05\x00\x00\x00\x02\x74\x52\x4e\x53\x00\x01\x30\x94\xfd\xae\x21\x00\x00"
+    "\x11\x74\x45\x58\x74\x43\x6f\x6d\x6d\x65\x6e\x74\x00\x66\x75\x7a\x7a\x20\x00\x00\x00\x00"
+    "\xe6\x41\xb1\xa5\x00\x00\x00\x04\x67\x41\x4d\x41\x00\x00\xb1\x8f\x0b\xfc\x61\x05\x00\x00"
+    "\x00\x02\x74\x52\x4e\x49\x45\x4e\x44\xae\x42\x60\x88";
+const std::string kPngWithHugeTextChunk(kPngWithHugeTextChunkBytes,
+                                        sizeof kPngWithHugeTextChunkBytes - 1);
+
+}  // namespace
+
+TEST_F(ImageBadInputTest, APngChunkClaimingMoreThanTheFileHoldsIsRefusedBeforeAnyAllocation) {
+    Image image;
+    EXPECT_FALSE(
+        image.loadFromMemory(reinterpret_cast<const uint8_t*>(kPngWithHugeTextChunk.data()),
+                             kPngWithHugeTextChunk.size()));
+    EXPECT_EQ(image.error(),
+              "a chunk claims more bytes than the file holds (truncated or corrupt)");
+    EXPECT_TRUE(image.empty());
+
+    // Through the texture cache: the placeholder, with the reason.
+    writeContentFile("huge-chunk.png", kPngWithHugeTextChunk);
+    Texture* texture = TextureCache::shared().addImage("huge-chunk.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->isPlaceholder());
+    EXPECT_EQ(log().count("Cannot load the picture \"huge-chunk.png\" (a chunk claims more bytes "
+                          "than the file holds (truncated or corrupt)); showing the placeholder "
+                          "instead"),
+              1u);
 }

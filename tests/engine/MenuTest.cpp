@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "ButtonsFixture.h"
 #include "EngineFixture.h"
 #include "kestrel/Layer.h"
 #include "kestrel/Menu.h"
@@ -290,4 +291,74 @@ TEST_F(MenuTest, ItemsAreFoundByTagAndAMenuCanBeMadeEmpty) {
     EXPECT_EQ(empty->getChildrenCount(), 0u);
     EXPECT_EQ(childByTagPath({Node::kNoTag, 2}, runningScene()), nullptr);
     EXPECT_EQ(menu->getChildByTag(2), right);
+}
+
+using MenuButtonsTest = buttons_test::ButtonsFixture;
+using buttons_test::Buttons;
+
+// Scenes switch a menu's touch off and on from timers, maybe while a finger
+// rests on one of its buttons. The menu lets that touch go and takes the
+// next one.
+TEST_F(MenuButtonsTest, AMenuSwitchedOffUnderAFingerTakesTheNextTouch) {
+    Buttons* layer = runButtons();
+    MenuItemImage* item = layer->button("red.png", "blue.png", 3, {300, 300});
+    layer->scheduleOnce(timerSelector(&Buttons::menuOff), 0);
+    layer->scheduleOnce(timerSelector(&Buttons::menuOn), 0.2f);
+    touchDown({300, 300});
+    EXPECT_EQ(layer->menu->getState(), Menu::State::Tracking);
+    EXPECT_TRUE(item->getSelectedImage()->isVisible());
+    advanceFrames(1);
+    EXPECT_FALSE(layer->menu->isTouchEnabled());
+    EXPECT_EQ(layer->menu->getState(), Menu::State::Waiting);
+    EXPECT_FALSE(item->isSelected());
+    EXPECT_TRUE(item->getNormalImage()->isVisible());
+    touchUp({300, 300});
+    EXPECT_TRUE(layer->pressed.empty());
+
+    advanceSeconds(0.3);
+    ASSERT_TRUE(layer->menu->isTouchEnabled());
+    tap({300, 300});
+    EXPECT_EQ(layer->pressed, std::vector<int>{3});
+
+    // Disabling the menu is the other switch: its registration stays.
+    layer->menu->setEnabled(false);
+    tap({300, 300});
+    layer->menu->setEnabled(true);
+    tap({300, 300});
+    EXPECT_EQ(layer->pressed, (std::vector<int>{3, 3}));
+}
+
+// The title's and the overlay's sound buttons change their pictures in
+// place, even while a finger is on them.
+TEST_F(MenuButtonsTest, APictureReplacedInPlaceShowsAsTheItemsStateSays) {
+    Buttons* layer = runButtons();
+    MenuItemImage* item = layer->button("red.png", "blue.png", 12, {200, 600});
+    item->setScale(0.5f);
+    touchDown({200, 600});
+    ASSERT_TRUE(item->isSelected());
+
+    item->setNormalImageFile("wide.png");
+    EXPECT_EQ(item->getContentSize(), Size(120, 30));
+    EXPECT_TRUE(item->getSelectedImage()->isVisible());
+    EXPECT_FALSE(item->getNormalImage()->isVisible());
+    item->setSelectedImageFile("wide.png");
+    EXPECT_TRUE(item->getSelectedImage()->isVisible());
+    EXPECT_FALSE(item->getNormalImage()->isVisible());
+    touchUp({200, 600});
+    EXPECT_TRUE(item->getNormalImage()->isVisible());
+    EXPECT_FALSE(item->getSelectedImage()->isVisible());
+    EXPECT_EQ(layer->pressed, std::vector<int>{12});
+    EXPECT_EQ(item->getTag(), 12);
+    EXPECT_EQ(item->getScale(), 0.5f);
+    EXPECT_EQ(item->getPosition(), Point(200 - 384, 600 - 512));
+    EXPECT_EQ(item->getChildrenCount(), 2u);
+
+    // A picture shown elsewhere already is refused, and the item stays as it was.
+    Sprite* elsewhere = Sprite::create("red.png");
+    layer->addChild(elsewhere);
+    Node* normal = item->getNormalImage();
+    item->setNormalImage(elsewhere);
+    EXPECT_EQ(item->getNormalImage(), normal);
+    EXPECT_EQ(item->getContentSize(), Size(120, 30));
+    EXPECT_EQ(elsewhere->getParent(), layer);
 }

@@ -1,3 +1,4 @@
+#include <random>
 #include <vector>
 
 #include "EngineFixture.h"
@@ -227,4 +228,57 @@ TEST_F(NodeTest, TheUniformScaleGetterReportsTheHorizontalScale) {
     n->setScale(-0.99f, 0.5f);
     EXPECT_EQ(n->getScale(), -0.99f);
     EXPECT_EQ(n->getScaleY(), 0.5f);
+}
+
+// Lookups by tag in a crowded parent (bubbles and drops by the thousand,
+// trays sharing a tag) find the first child in child order with that tag,
+// through any mixture of adding, removing, re-ordering and re-tagging.
+TEST_F(NodeTest, ChildByTagStaysTheFirstInChildOrderThroughAnyChange) {
+    std::mt19937 draw(20);
+    auto pick = [&](int n) { return int(draw() % unsigned(n)); };
+    const int tags[] = {Node::kNoTag, 0, 1, 2, 25000, 50000, 5000, 5001};
+    Scene* scene = Scene::create();
+    Node* parent = Node::create();
+    scene->addChild(parent);
+    runScene(scene);
+    auto reference = [&](int tag) -> Node* {
+        for (Node* child : parent->getChildren())
+            if (child->getTag() == tag) return child;
+        return nullptr;
+    };
+    for (int step = 0; step < 4000; ++step) {
+        const int children = int(parent->getChildrenCount());
+        Node* someone = children ? parent->getChildren()[std::size_t(pick(children))] : nullptr;
+        switch (pick(children < 20 ? 1 : 5)) {
+            case 0:
+                parent->addChild(Node::create(), pick(5) - 1, tags[pick(8)]);
+                break;
+            case 1:
+                parent->removeChild(someone, pick(2) == 0);
+                break;
+            case 2:
+                parent->reorderChild(someone, pick(5) - 1);
+                break;
+            case 3:
+                someone->setTag(tags[pick(8)]);
+                break;
+            default:
+                for (int tag : tags) {
+                    ASSERT_EQ(parent->getChildByTag(tag), reference(tag))
+                        << "tag " << tag << " at step " << step;
+                }
+                ASSERT_EQ(parent->getChildByTag(12345), nullptr);
+        }
+    }
+    // A child that changes parents is found in its new one only.
+    Node* other = Node::create();
+    scene->addChild(other);
+    Node* tray = Node::create();
+    parent->addChild(tray, 0, 4321);
+    ASSERT_EQ(parent->getChildByTag(4321), tray);
+    RefPtr<Node> keep(tray);
+    parent->removeChild(tray, false);
+    other->addChild(tray, 0, 4321);
+    EXPECT_EQ(parent->getChildByTag(4321), nullptr);
+    EXPECT_EQ(other->getChildByTag(4321), tray);
 }

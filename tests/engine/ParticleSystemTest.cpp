@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "FileBytes.h"
 #include "FxTestSupport.h"
 #include "kestrel/Layer.h"
 #include "kestrel/ParticleSystem.h"
@@ -374,6 +375,21 @@ TEST_F(ParticleSystemTest, JunkValuesAreTamed) {
     EXPECT_EQ(none->particleCount(), 0u);
     EXPECT_EQ(lifeless->particleCount(), 0u);
     EXPECT_EQ(lifeless->emissionRate(), 0.0f);
+}
+
+class ParticleSystemBadInputTest : public EngineFixture {};
+
+TEST_F(ParticleSystemBadInputTest, AParticleDescriptionHoldingANulGivesTheInertSystem) {
+    writeContentFile("nul.plist", withNuls("<plist><dict><key>maxParticles</key><real>10</real>"
+                                           "<key>textureFileName</key><string>a~b</string>"
+                                           "</dict></plist>"));
+    RefPtr<ParticleSystem> system(ParticleSystem::create("nul.plist"));
+    ASSERT_TRUE(system);
+    EXPECT_FALSE(system->isLoaded());
+    EXPECT_TRUE(log().contains(
+        "ParticleSystem: cannot read \"nul.plist\": a string holds a NUL character"));
+    system->update(0.5f);
+    EXPECT_EQ(system->particleCount(), 0u);
 }
 
 }  // namespace

@@ -4,17 +4,24 @@
 #include <cstdint>
 #include <string>
 
+#include "EngineFixture.h"
+#include "FileBytes.h"
 #include "ServicesTestSupport.h"
 #include "kestrel/AutoreleasePool.h"
 #include "kestrel/Dictionary.h"
 #include "kestrel/Log.h"
 #include "kestrel/Paths.h"
 #include "kestrel/PropertyList.h"
+#include "kestrel/Scene.h"
 #include "kestrel/Value.h"
 
+using kestrel::AutoreleasePool;
 using kestrel::Dictionary;
 using kestrel::LogCapture;
+using kestrel::Node;
 using kestrel::PropertyList;
+using kestrel::Scene;
+using kestrel::timerSelector;
 using kestrel::Value;
 using services_test::readFile;
 using services_test::TempFolder;
@@ -293,4 +300,213 @@ TEST(PropertyListTest, ReadsTheShippedLocalisationTable) {
     EXPECT_EQ(table->get("Well done!").get(10).asString(), "Gut gemacht!");
     EXPECT_EQ(table->get("Well done!").get(41).asString(), "Молодец!");
     kestrel::AutoreleasePool::drain();
+}
+
+namespace {
+
+class PropertyListBadInputTest : public EngineFixture {};
+
+// A binary property list holding {"aé": "bé"}: both strings are written in
+// UTF-16, so one code unit can be turned into U+0000.
+std::string binaryWithNulIn(const char* which) {
+    Value root = Value::emptyDictionary();
+    root.set("a\xc3\xa9", "b\xc3\xa9");
+    std::string bytes = PropertyList::toBinary(root);
+    const std::string unit = std::string("\0", 1) + which + "\0\xe9";
+    const std::size_t at = bytes.find(unit);
+    EXPECT_NE(at, std::string::npos) << which;
+    if (at != std::string::npos) bytes[at + 1] = '\0';
+    return bytes;
+}
+
+// A binary property list of `depth` arrays, each holding the next; the last
+// holds the first again when `cycle` is set.
+std::string nestedBinary(int depth, bool cycle = false) {
+    std::string bytes = "bplist00";
+    auto put = [&bytes](std::uint64_t n, int size) {
+        for (int i = size - 1; i >= 0; --i) bytes += char((n >> (8 * i)) & 0xff);
+    };
+    std::vector<std::uint64_t> offsets;
+    for (int i = 0; i < depth; ++i) {
+        offsets.push_back(bytes.size());
+        const bool last = i + 1 == depth;
+        if (last && !cycle) {
+            bytes += '\xa0';
+        } else {
+            bytes += '\xa1';
+            put(last ? 0 : std::uint64_t(i + 1), 4);
+        }
+    }
+    const std::uint64_t table = bytes.size();
+    for (std::uint64_t offset : offsets) put(offset, 4);
+    bytes += std::string(6, '\0');
+    bytes += '\x04';  // offset size
+    bytes += '\x04';  // reference size
+    put(offsets.size(), 8);
+    put(0, 8);  // the root
+    put(table, 8);
+    return bytes;
+}
+
+}  // namespace
+
+// libplist keeps a NUL inside a string, and its own getters for strings and
+// keys then abort the process (an assertion). Raw NUL bytes are what a file
+// cut short and padded with zeros holds.
+TEST_F(PropertyListBadInputTest, TextHoldingANulMakesAPropertyListMalformedNotACrash) {
+    const struct {
+        const char* what;
+        std::string bytes;
+    } cases[] = {
+        {"XML string with a raw NUL byte",
+         withNuls("<plist><dict><key>Sound</key><string>o~n</string></dict></plist>")},
+        {"XML root string with a NUL byte", withNuls("<string>~~</string>")},
+        {"binary key holding U+0000", binaryWithNulIn("a")},
+        {"binary string holding U+0000", binaryWithNulIn("b")},
+    };
+    for (const auto& c : cases) {
+        const PropertyList::Result any = PropertyList::parse(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(any.status, PropertyList::Status::Malformed) << c.what;
+        EXPECT_EQ(any.reason, "a string holds a NUL character") << c.what;
+
+        log().clear();
+        const Value dictionary = PropertyList::loadFromMemory(c.bytes.data(), c.bytes.size());
+        EXPECT_TRUE(dictionary.isDictionary()) << c.what;
+        EXPECT_EQ(dictionary.size(), 0u) << c.what;
+        EXPECT_EQ(log().lines(), std::vector<std::string>{"plist: memory: a string holds a NUL "
+                                                          "character; using an empty dictionary"})
+            << c.what;
+    }
+    // The same file without the NUL reads as before.
+    const std::string clean = "<plist><dict><key>Sound</key><string>on</string></dict></plist>";
+    EXPECT_EQ(PropertyList::parse(clean.data(), clean.size(), true).value.get("Sound").asString(),
+              "on");
+}
+
+// libplist's binary writer turns text into UTF-16 and, given bytes that are
+// not UTF-8, wrote files it could not read back (or dropped characters).
+TEST_F(PropertyListBadInputTest, TheBinaryFormReadsBackWhenTextIsNotUtf8) {
+    const struct {
+        const char* bytes;
+        const char* readBack;
+    } cases[] = {
+        {"\xaf", "\xef\xbf\xbd"},
+        {"a\xc3", "a\xef\xbf\xbd"},
+        {"\xed\xa0\x80 x", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd x"},
+        {"caf\xc3\xa9 \xf0\x9f\x98\x80", "caf\xc3\xa9 \xf0\x9f\x98\x80"},
+    };
+    for (const auto& c : cases) {
+        log().clear();
+        Value root = Value::emptyDictionary();
+        root.set("text", c.bytes);
+        root.set(c.bytes, 1);
+        const std::string binary = PropertyList::toBinary(root);
+        const PropertyList::Result back = PropertyList::parse(binary.data(), binary.size(), true);
+        ASSERT_TRUE(back.ok()) << c.bytes << ": " << back.reason;
+        EXPECT_EQ(back.value.get("text").asString(), c.readBack);
+        EXPECT_EQ(back.value.get(c.readBack).toInt(), 1);
+        const bool replaced = std::string(c.bytes) != c.readBack;
+        EXPECT_EQ(log().count("plist: text that is not UTF-8 is written in binary form with "
+                              "U+FFFD for each broken sequence"),
+                  replaced ? 1u : 0u)
+            << c.bytes;
+        // The XML form keeps the bytes as they are.
+        const std::string xml = PropertyList::toXml(root);
+        EXPECT_EQ(PropertyList::parse(xml.data(), xml.size()).value.get("text").asString(),
+                  c.bytes);
+    }
+}
+
+// libplist's binary reader and the destructor of its trees recurse once per
+// level, and so did the reading into values: these crashed with a stack
+// overflow (the XML one in the destructor, after a successful parse).
+TEST_F(PropertyListBadInputTest, PropertyListsNestedBeyondAnyUseAreMalformedNotAStackOverflow) {
+    auto xmlArrays = [](int depth) {
+        std::string text = "<plist><dict><key>k</key>";
+        for (int i = 0; i < depth; ++i) text += "<array>";
+        for (int i = 0; i < depth; ++i) text += "</array>";
+        return text + "</dict></plist>";
+    };
+    const std::string tooDeep = "its arrays and dictionaries nest more than 512 deep";
+    const struct {
+        const char* what;
+        std::string bytes;
+        const char* reason;
+    } refused[] = {
+        {"XML, 200,000 deep", xmlArrays(200000), tooDeep.c_str()},
+        {"XML, 513 deep", xmlArrays(512), tooDeep.c_str()},
+        {"binary, 200,000 deep", nestedBinary(200000), tooDeep.c_str()},
+        {"binary, 513 deep", nestedBinary(513), tooDeep.c_str()},
+        {"binary, holding itself", nestedBinary(3, true), "a container holds itself"},
+    };
+    for (const auto& c : refused) {
+        log().clear();
+        const PropertyList::Result r = PropertyList::parse(c.bytes.data(), c.bytes.size());
+        EXPECT_EQ(r.status, PropertyList::Status::Malformed) << c.what;
+        EXPECT_EQ(r.reason, c.reason) << c.what;
+        const Value fallback = PropertyList::loadFromMemory(c.bytes.data(), c.bytes.size());
+        EXPECT_TRUE(fallback.isDictionary() && fallback.size() == 0) << c.what;
+        EXPECT_EQ(log().count(std::string("plist: memory: ") + c.reason), 1u) << c.what;
+    }
+    // Up to the limit they read.
+    for (const std::string& bytes : {xmlArrays(511), nestedBinary(512)}) {
+        const PropertyList::Result r = PropertyList::parse(bytes.data(), bytes.size());
+        EXPECT_TRUE(r.ok()) << r.reason;
+    }
+    // A self-closing or shared container adds no depth.
+    const std::string selfClosing =
+        "<plist><dict><key>a</key><array/><key>b</key><dict/></dict>"
+        "</plist>";
+    EXPECT_TRUE(PropertyList::parse(selfClosing.data(), selfClosing.size()).ok());
+}
+
+namespace {
+class DictionaryTest : public EngineFixture {};
+}  // namespace
+
+// The dictionary of texts is made autoreleased wherever it is asked for; its
+// text stays readable until the end of that frame.
+TEST_F(DictionaryTest, AnAutoreleasedDictionaryLivesToTheEndOfTheFrame) {
+    Value words = Value::emptyDictionary();
+    Value columns = Value::emptyArray();
+    for (int i = 0; i < 55; ++i) columns.append("text " + std::to_string(i));
+    words.set("Hello", columns);
+    writeContentFile("MultiLanguage.plist", PropertyList::toXml(words));
+
+    struct Reader : Node {
+        const char* text = nullptr;
+        std::string seen;
+        std::size_t pending = 0;
+        void look(float) {
+            text = Dictionary::createFromFile("MultiLanguage.plist")
+                       ->get("Hello")
+                       .get(13)
+                       .asString()
+                       .c_str();
+        }
+        void use(float) {
+            seen = text;
+            pending = AutoreleasePool::pendingCount();
+        }
+    };
+    Reader* reader = new Reader();
+    reader->autorelease();
+    Scene* scene = Scene::create();
+    scene->addChild(reader);
+    runScene(scene);
+    reader->scheduleOnce(timerSelector(&Reader::look), 0.1f);
+    reader->scheduleOnce(timerSelector(&Reader::use), 0.1f);
+    advanceSeconds(0.2);
+    EXPECT_EQ(reader->seen, "text 13");
+    EXPECT_GE(reader->pending, 1u);
+    EXPECT_EQ(AutoreleasePool::pendingCount(), 0u);
+
+    // Asked for between frames (in a touch handler), it lives through the next one.
+    reader->look(0);
+    EXPECT_GE(AutoreleasePool::pendingCount(), 1u);
+    reader->scheduleOnce(timerSelector(&Reader::use), 0);
+    reader->seen.clear();
+    advanceFrames(1);
+    EXPECT_EQ(reader->seen, "text 13");
+    EXPECT_EQ(AutoreleasePool::pendingCount(), 0u);
 }

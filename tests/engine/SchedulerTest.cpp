@@ -1,8 +1,11 @@
 #include <string>
 #include <vector>
 
+#include "CallbackPiece.h"
 #include "EngineFixture.h"
+#include "kestrel/InstantActions.h"
 #include "kestrel/Layer.h"
+#include "kestrel/Repeat.h"
 #include "kestrel/Scene.h"
 #include "kestrel/testing/Inspect.h"
 
@@ -219,4 +222,27 @@ TEST_F(SchedulerTest, RemovalWithCleanupDropsTimersAndDestructionToo) {
     child->release();
     advanceFrames(1);  // the pool lets go of it: destroyed
     EXPECT_EQ(kestrel::testing::timerCount(), 0u);
+}
+
+using SchedulerCallbackTest = callback_test::PieceFixture;
+using callback_test::J;
+using callback_test::Piece;
+
+TEST_F(SchedulerCallbackTest, ANodeGoneInAnotherNodesTimerDoesNothingMoreThatTick) {
+    Piece* first = piece("first");
+    Piece* second = piece("second");
+    first->schedule(timerSelector(&Piece::timer), 0);
+    second->schedule(timerSelector(&Piece::timer), 0);
+    second->runAction(RepeatForever::create(CallFunc::create([&] { journal.push_back("act"); })));
+    advanceFrames(1);
+    EXPECT_EQ(journal, (J{"act", "first:timer", "second:timer"}));
+    journal.clear();
+    Piece* doomed = second;
+    first->onTimer = [&doomed] {
+        if (doomed) doomed->removeFromParent();
+        doomed = nullptr;
+    };
+    advanceFrames(2);
+    EXPECT_EQ(journal, (J{"act", "first:timer", "first:timer"}));
+    EXPECT_EQ(Piece::alive, 1);
 }

@@ -420,4 +420,27 @@ TEST_F(SkeletonAnimationTest, ContentMistakesAreLoggedAndTheRestWorks) {
     EXPECT_TRUE(near(pixelAt(*drawScene(), 300, 200), kBlue));
 }
 
+class SkeletonAnimationBadInputTest : public EngineFixture {};
+
+// Finding an animation's length walked the JSON by recursion, and the JSON
+// reader takes any depth: 200,000 nested lists overflowed the stack.
+TEST_F(SkeletonAnimationBadInputTest, ASkeletonAnimationNestedDeeplyReadsWithoutAStackOverflow) {
+    const int depth = 200000;
+    const std::string json =
+        "{\"bones\":[{\"name\":\"root\"}],\"animations\":{\"deep\":{"
+        "\"slots\":" +
+        std::string(depth, '[') + "{\"time\":2.5}" + std::string(depth, ']') +
+        ",\"bones\":{\"root\":{\"rotate\":[{\"time\":1,\"angle\":90}]}}}}}";
+    writeContentFile("deep.json", json);
+    writeContentFile("deep.atlas", "deep.png\nsize: 4, 4\n");
+    RefPtr<SkeletonAnimation> node(SkeletonAnimation::createWithFile("deep.json", "deep.atlas"));
+    ASSERT_TRUE(node);
+    ASSERT_TRUE(node->isLoaded());
+    // Every key time counts, however deep it lies.
+    EXPECT_FLOAT_EQ(node->animationDuration("deep"), 2.5f);
+    node->setAnimation(0, "deep", false);
+    node->update(1.0f);
+    EXPECT_FLOAT_EQ(node->boneWorldRotation("root"), 90.0f);
+}
+
 }  // namespace

@@ -1,9 +1,12 @@
+#include "ButtonsFixture.h"
 #include "EngineFixture.h"
+#include "kestrel/Actions.h"
 #include "kestrel/Scene.h"
 #include "kestrel/Sprite.h"
 #include "kestrel/SpriteBatchNode.h"
 #include "kestrel/Texture.h"
 #include "kestrel/TextureCache.h"
+#include "kestrel/testing/Inspect.h"
 
 using namespace kestrel;
 
@@ -79,4 +82,39 @@ TEST_F(SpriteTest, ABatchTakesSpritesOfItsPictureBeyondItsCapacity) {
     EXPECT_EQ(stranger->getContentSize(), Size(30, 90));
     batch->addChild(Node::create());
     EXPECT_EQ(batch->getChildrenCount(), 40u);
+}
+
+using SpriteBatchTest = buttons_test::ButtonsFixture;
+using buttons_test::kBlack;
+using buttons_test::kBlue;
+
+// Bubbles: sprites of the batch's own texture, made without limit, each
+// with its actions, taken away with their clean-up.
+TEST_F(SpriteBatchTest, ABatchGrowsPastItsCapacityWithSpritesOfItsTexture) {
+    Scene* scene = Scene::create();
+    SpriteBatchNode* batch = SpriteBatchNode::create("blue.png", 500);
+    scene->addChild(batch, 6008);
+    runScene(scene);
+    for (int i = 0; i < 600; ++i) {
+        Sprite* bubble = Sprite::createWithTexture(batch->getTexture());
+        ASSERT_EQ(bubble->getContentSize(), Size(40, 40));
+        ASSERT_EQ(bubble->getTextureRect(), Rect(0, 0, 40, 40));
+        bubble->setPosition(float(20 + i), 100);
+        batch->addChild(bubble, 0, 5000 + i);
+        bubble->runAction(RepeatForever::create(RotateBy::create(1, 360)));
+    }
+    advanceFrames(2);
+    EXPECT_EQ(batch->getChildrenCount(), 600u);
+    Node* last = batch->getChildByTag(5599);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->numberOfRunningActions(), 1u);
+    const std::size_t targets = kestrel::testing::actionTargetCount();
+    RefPtr<Node> first(batch->getChildByTag(5000));
+    batch->removeChildByTag(5000);
+    EXPECT_EQ(first->getParent(), nullptr);
+    EXPECT_EQ(first->numberOfRunningActions(), 0u);
+    EXPECT_EQ(kestrel::testing::actionTargetCount(), targets - 1);
+    EXPECT_EQ(batch->getChildByTag(5000), nullptr);
+    EXPECT_EQ(pixelAt(*renderFrame(), 300, 100), kBlue);
+    EXPECT_EQ(pixelAt(*renderFrame(), 300, 140), kBlack);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "EngineFixture.h"
 #include "GraphicsTestSupport.h"
 #include "kestrel/AutoreleasePool.h"
 #include "kestrel/Canvas.h"
+#include "kestrel/Image.h"
 #include "kestrel/Log.h"
 #include "kestrel/Paths.h"
 #include "kestrel/TextRasterizer.h"
@@ -211,4 +213,41 @@ TEST_F(TextRasterizerTest, TextIsTintedWhenDrawn) {
         red += p == 0xffff0000u;
     }
     EXPECT_GT(red, 20);
+}
+
+namespace {
+class TextRasterizerBadInputTest : public EngineFixture {};
+}  // namespace
+
+// Every glyph's picture used to be kept until the texture was made, though
+// the texture stops at 8192 pixels: 3,000 characters at 1,000 pixels took
+// 2 GB, 30,000 more than most machines have.
+TEST_F(TextRasterizerBadInputTest, ALongTextAtALargeSizeKeepsOnlyTheGlyphsThatShow) {
+    TextMetrics shortMetrics, longMetrics;
+    RefPtr<Texture> shortText(TextRasterizer::render(std::string(40, 'W'), "Missing Font", 1000,
+                                                     TextAlignment::Center, &shortMetrics));
+    RefPtr<Texture> longText(TextRasterizer::render(std::string(30000, 'W'), "Missing Font", 1000,
+                                                    TextAlignment::Center, &longMetrics));
+    ASSERT_TRUE(shortText && longText);
+    EXPECT_EQ(longText->pixelWidth(), Image::kMaxSide);
+    EXPECT_EQ(longText->pixelHeight(), shortText->pixelHeight());
+    // Every advance still counts.
+    ASSERT_EQ(longMetrics.lineWidths.size(), 1u);
+    EXPECT_NEAR(double(longMetrics.lineWidths[0]), shortMetrics.lineWidths[0] * 750.0,
+                shortMetrics.lineWidths[0] * 750.0 * 0.01);
+    EXPECT_EQ(longMetrics.glyphFaces.size(), 30000u);
+    // What shows is the same picture.
+    ASSERT_EQ(shortText->pixelWidth(), Image::kMaxSide);
+    const std::size_t pixels = std::size_t(Image::kMaxSide) * longText->pixelHeight();
+    EXPECT_TRUE(std::equal(longText->pixels(), longText->pixels() + pixels, shortText->pixels()));
+
+    // Lines far below the texture's last row likewise.
+    std::string manyLines;
+    for (int i = 0; i < 3000; ++i) manyLines += "W\n";
+    TextMetrics linesMetrics;
+    RefPtr<Texture> lines(TextRasterizer::render(manyLines, "Missing Font", 1000,
+                                                 TextAlignment::Left, &linesMetrics));
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->pixelHeight(), Image::kMaxSide);
+    EXPECT_EQ(linesMetrics.lineCount, 3001);
 }

@@ -92,7 +92,7 @@ class Busy : public Node {
         request->setUrl(url);
         request->setTag(tag);
         request->setResponseCallback(this, httpSelector(&Busy::onHttpRequestCompleted));
-        HttpClient::getInstance()->send(request);
+        HttpClient::shared().send(request);
     }
 
   private:
@@ -122,7 +122,7 @@ class TickTest : public EngineFixture {
     // The network answers only once the test opens the gate.
     void answerAfterTheGate(int code) {
         std::shared_future<void> opened = gate_.get_future().share();
-        HttpClient::getInstance()->setTransport([opened, code](const std::string&) {
+        HttpClient::shared().setTransport([opened, code](const std::string&) {
             opened.wait_for(std::chrono::seconds(10));
             return answer(code);
         });
@@ -150,10 +150,10 @@ TEST_F(TickNetworkTest, EachStepOfTheFrameComesInItsOrder) {
     advanceFrames(1);
     Scene* next = Named::create("b", &journal);
     next->addChild(Busy::create(&journal));  // only drawn
-    HttpClient::getInstance()->setTransport([](const std::string&) { return answer(200); });
+    HttpClient::shared().setTransport([](const std::string&) { return answer(200); });
     busy->send("http://127.0.0.1:9/collect?v=1", "POST test1");
-    ASSERT_TRUE(HttpClient::getInstance()->waitUntilIdle(10.0));
-    ASSERT_EQ(HttpClient::getInstance()->arrivedCount(), 1u);
+    ASSERT_TRUE(HttpClient::shared().waitUntilIdle(10.0));
+    ASSERT_EQ(HttpClient::shared().arrivedCount(), 1u);
     Director::shared().replaceScene(next);
     Director::shared().requestFrame();
     journal.clear();
@@ -181,7 +181,7 @@ TEST_F(TickNetworkTest, AnAnswerAfterItsSceneHasGoneStillReachesItsTarget) {
     EXPECT_EQ(busy->getParent(), nullptr);
     journal.clear();
     openTheGate();
-    ASSERT_TRUE(HttpClient::getInstance()->waitUntilIdle(10.0));
+    ASSERT_TRUE(HttpClient::shared().waitUntilIdle(10.0));
     EXPECT_EQ(Busy::alive, 1);  // arrived, not yet handed over
     advanceFrames(1);
     EXPECT_EQ(journal, (J{"http POST test1 404 off the stage"}));

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "CallbackPiece.h"
 #include "EngineFixture.h"
 #include "kestrel/Layer.h"
 #include "kestrel/Scene.h"
@@ -196,7 +197,7 @@ TEST_F(TouchTest, TheTouchFlagSetToItsCurrentValueChangesNothing) {
 TEST_F(TouchTest, AStandardDelegateGetsNoCallForAnEmptySet) {
     targeted("button", -128, true);
     standard("scene");
-    Director::shared().handleTouches(Director::TouchPhase::Began, {});
+    Director::shared().handleTouches(TouchPhase::Began, {});
     touchDown({1, 1});
     touchUp({1, 1});
     for (const std::string& line : journal) EXPECT_EQ(line.find("scene"), std::string::npos);
@@ -280,4 +281,126 @@ TEST_F(TouchTest, NothingIsDeliveredWhileATransitionRuns) {
     touchDown({1, 1});
     backKey();
     EXPECT_EQ(journal, (J{"new:Began0", "new:back"}));
+}
+
+namespace {
+
+class TouchBadInputTest : public EngineFixture {};
+
+// A layer that takes touches both ways, targeted (claiming every touch) and
+// standard, and writes down what it is told.
+class TouchJournal : public Layer {
+  public:
+    static TouchJournal* create() {
+        auto* layer = new TouchJournal();
+        layer->init();
+        layer->setTouchEnabled(true);
+        layer->autorelease();
+        return layer;
+    }
+    void onEnter() override {
+        Layer::onEnter();
+        TouchDispatcher::shared().addTargetedDelegate(this, 0, false);
+    }
+    bool touchBegan(Touch* t) override { return note("began", t), true; }
+    void touchMoved(Touch* t) override { note("moved", t); }
+    void touchEnded(Touch* t) override { note("ended", t); }
+    void touchCancelled(Touch* t) override { note("cancelled", t); }
+    void touchesBegan(const TouchSet& s) override { notes("Began", s); }
+    void touchesEnded(const TouchSet& s) override { notes("Ended", s); }
+    std::vector<std::string> journal;
+
+  private:
+    void note(const char* what, Touch* t) {
+        journal.push_back(what + std::to_string(t->getID()) + "@" +
+                          std::to_string(int(t->getLocation().x)));
+    }
+    void notes(const char* what, const TouchSet& s) {
+        std::string ids;
+        for (Touch* t : s) ids += std::to_string(t->getID());
+        journal.push_back(what + ids);
+    }
+};
+
+}  // namespace
+
+// A host event naming one touch twice began it again while its first record
+// was still in use (freed under the dispatcher), or ended one record twice.
+TEST_F(TouchBadInputTest, ATouchNamedTwiceInOneEventCountsOnce) {
+    TouchJournal* layer = TouchJournal::create();
+    runLayer(layer);
+    const Point a = Director::shared().convertToUI(Point(100, 500));
+    const Point b = Director::shared().convertToUI(Point(300, 500));
+    using Phase = TouchPhase;
+    Director::shared().handleTouches(Phase::Began, {{0, a}, {1, a}, {0, b}, {0, b}});
+    EXPECT_EQ(TouchDispatcher::shared().activeTouchCount(), 2u);
+    Director::shared().handleTouches(Phase::Ended, {{1, b}, {0, b}, {1, a}});
+    EXPECT_EQ(TouchDispatcher::shared().activeTouchCount(), 0u);
+    EXPECT_EQ(layer->journal, (std::vector<std::string>{"began0@100", "began1@100", "Began01",
+                                                        "ended1@300", "ended0@300", "Ended10"}));
+    EXPECT_EQ(log().count("Touch: touch 0 comes twice in one event; the repeat is ignored"), 2u);
+    EXPECT_EQ(log().count("Touch: touch 1 comes twice in one event; the repeat is ignored"), 1u);
+    // The ids are free again.
+    Director::shared().handleTouches(Phase::Began, {{0, b}});
+    EXPECT_EQ(layer->journal.back(), "Began0");
+}
+
+using TouchCallbackTest = callback_test::PieceFixture;
+using callback_test::J;
+using callback_test::Piece;
+
+TEST_F(TouchCallbackTest, AClaimerWhoseSceneWentHearsNothingMoreOfItsTouch) {
+    Piece* claimer = piece("claimer");
+    claimer->claims = true;
+    claimer->removeFromParent(false);
+    scene->addChild(claimer);
+    touchDown({10, 10});
+    Scene* next = Scene::create();
+    Piece* fresh = piece("fresh", next);
+    fresh->setTouchEnabled(true);
+    runScene(next);
+    advanceFrames(1);
+    EXPECT_EQ(Piece::alive, 1);  // the claimer went with its scene
+    touchMove({12, 10});
+    touchUp({12, 10});
+    EXPECT_EQ(journal, (J{"claimer:began"}));
+    EXPECT_EQ(TouchDispatcher::shared().activeTouchCount(), 0u);
+    tap({10, 10});
+    EXPECT_EQ(journal, (J{"claimer:began", "fresh:Began", "fresh:Ended"}));
+}
+
+TEST_F(TouchCallbackTest, ATouchHandlerMayEndItsOwnScene) {
+    Piece* claimer = piece("claimer");
+    claimer->claims = true;
+    claimer->removeFromParent(false);
+    scene->addChild(claimer);
+    claimer->onTouch = [] { Director::shared().replaceScene(Scene::create()); };
+    Piece* watcher = piece("watcher");
+    watcher->setTouchEnabled(true);
+    touchDown({10, 10});
+    advanceFrames(1);
+    touchUp({10, 10});
+    EXPECT_EQ(journal, (J{"claimer:began", "watcher:Began"}));
+    EXPECT_EQ(Piece::alive, 0);
+}
+
+TEST_F(TouchCallbackTest, ABackKeyHandlerMayLeaveTheSceneOrSilenceAnother) {
+    Piece* first = piece("first");
+    Piece* second = piece("second");
+    Piece* third = piece("third");
+    for (Piece* p : {first, second, third}) p->setBackKeyEnabled(true);
+    // The first takes the second off the stage and leaves the scene.
+    first->onBack = [second] {
+        second->removeFromParent();
+        Director::shared().replaceScene(Scene::create());
+    };
+    advanceFrames(1);  // nothing holds the second but its parent
+    backKey();
+    EXPECT_EQ(journal, (J{"first:back", "third:back"}));
+    EXPECT_EQ(Piece::alive, 2);
+    advanceFrames(1);
+    EXPECT_EQ(Piece::alive, 0);
+    EXPECT_TRUE(backKeyLayers().empty());
+    backKey();
+    EXPECT_EQ(journal.size(), 2u);
 }

@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "EngineFixture.h"
 #include "EventFormat.h"
+#include "FileBytes.h"
 #include "ServicesTestSupport.h"
 #include "kestrel/Log.h"
 #include "kestrel/Paths.h"
@@ -256,4 +258,33 @@ TEST_F(UserDefaultsTest, ACorruptStoreThatCannotBeMovedIsNeverWrittenOver) {
     EXPECT_EQ(readFile(storePath() + ".corrupt"), "broken but precious");
     kestrel::testing::reset(defaults());
     EXPECT_EQ(defaults().getInt("MyMultiLanguageID"), 6);
+}
+
+namespace {
+class UserDefaultsBadInputTest : public EngineFixture {};
+}  // namespace
+
+TEST_F(UserDefaultsBadInputTest, AStoreHoldingANulIsKeptAsideWholeAndTheGameStartsAfresh) {
+    const std::string path = writableFolder() + UserDefaults::kFileName;
+    const std::string stored = withNuls(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+        "\t<key>Scale_Ratio</key>\n\t<real>0.91</real>\n\t<key>name</key>\n"
+        "\t<string>Ad~~~~</string>\n</dict>\n</plist>\n");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << stored;
+    }
+    UserDefaults& defaults = UserDefaults::shared();
+    EXPECT_FLOAT_EQ(defaults.getFloat("Scale_Ratio", 1), 1);
+    EXPECT_TRUE(
+        log().contains("user defaults: '" + path +
+                       "' cannot be used (a string holds a NUL character); kept aside as '" + path +
+                       ".corrupt', starting with an empty store"));
+    EXPECT_EQ(readBytes(path + ".corrupt"), stored);
+
+    defaults.setFloat("Scale_Ratio", 0.5f);
+    EXPECT_TRUE(defaults.flush());
+    kestrel::testing::reset(defaults);
+    EXPECT_FLOAT_EQ(defaults.getFloat("Scale_Ratio", 1), 0.5f);
+    EXPECT_EQ(readBytes(path + ".corrupt"), stored);
 }

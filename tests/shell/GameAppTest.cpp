@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
+#include "FileBytes.h"
 #include "ShellFixture.h"
 #include "jni/NativeEntry.h"
 #include "kestrel/AudioEngine.h"
@@ -11,6 +15,7 @@
 #include "kestrel/testing/HostStandIn.h"
 #include "shell/GameApp.h"
 #include "shell/GameState.h"
+#include "shell/NativeCallbacks.h"
 #include "shell/SplashActivity.h"
 
 using namespace kestrel;
@@ -186,6 +191,32 @@ TEST_F(GameAppTest, TheDeviceLanguageColumn) {
                                            "de");
     HostStandIn::instance().failLookup("org/kestrel/lib/KestrelHelper", "getCurrentLanguage");
     EXPECT_EQ(GameApp::getCurrentLanguageID(), 13);
+}
+
+// A store cut short and padded with zeros, the zeros landing inside a
+// string: libplist then aborted the game at launch.
+TEST_F(GameAppTest, TheGameStartsOnAStoreHoldingANulAndKeepsItAside) {
+    const std::string path = writableFolder() + UserDefaults::kFileName;
+    const std::string stored = withNuls(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\">\n<dict>\n"
+        "\t<key>Ad_Gravity_Bottom</key>\n\t<true/>\n\t<key>Scale_Ratio</key>\n"
+        "\t<real>0.5</real>\n\t<key>note</key>\n\t<string>~~~~~~~~</string>\n</dict>\n</plist>\n");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << stored;
+    }
+    nativeInit();
+    advanceFrames(2);
+    EXPECT_NE(runningLayer<SplashActivity>(), nullptr);
+    EXPECT_TRUE(log().contains("cannot be used (a string holds a NUL character); kept aside as '" +
+                               path + ".corrupt', starting with an empty store"));
+
+    // The store works from empty: the banner, on top by default now, is
+    // stored, and the broken file is still there as it was.
+    NativeCallbacks::ScaleMyView("89");
+    reloadDefaults();
+    EXPECT_FLOAT_EQ(UserDefaults::shared().getFloat("Scale_Ratio", -1), 0.91f);
+    EXPECT_EQ(readBytes(path + ".corrupt"), stored);
 }
 
 }  // namespace

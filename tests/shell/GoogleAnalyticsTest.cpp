@@ -51,7 +51,7 @@ class GoogleAnalyticsTest : public ShellFixture {
     }
     // The exchange ends, and its completion runs in the next frame.
     std::string finish() {
-        EXPECT_TRUE(HttpClient::getInstance()->waitUntilIdle(20));
+        EXPECT_TRUE(HttpClient::shared().waitUntilIdle(20));
         testing::internal::CaptureStdout();
         advanceFrames(1);
         return testing::internal::GetCapturedStdout();
@@ -132,7 +132,7 @@ TEST_F(AnalyticsOff, NoHostMeansNoRequestAndOneLine) {
     AnalyticsSettings::setOverride(settingsFor(""));
     nativeInit();
     int sent = 0;
-    HttpClient::getInstance()->setSendListener([&](const HttpRequest&) { ++sent; });
+    HttpClient::shared().setSendListener([&](const HttpRequest&) { ++sent; });
     GoogleAnalytics* node = GoogleAnalytics::create();
     runningLayer<SplashActivity>()->addChild(node);
     log().clear();
@@ -150,7 +150,7 @@ TEST_F(AnalyticsOff, ARefusedSettingIsLoggedAtStartAndNothingIsSent) {
     nativeInit();
     EXPECT_EQ(log().count("Analytics settings refused: property id \"UA 1234\""), 1u);
     int sent = 0;
-    HttpClient::getInstance()->setSendListener([&](const HttpRequest&) { ++sent; });
+    HttpClient::shared().setSendListener([&](const HttpRequest&) { ++sent; });
     GoogleAnalytics* node = GoogleAnalytics::create();
     runningLayer<SplashActivity>()->addChild(node);
     node->call_google_analytics("VelvetineMainScreen");

@@ -6,8 +6,10 @@
 
 #include "CollectServer.h"
 #include "ShellFixture.h"
+#include "jni/NativeEntry.h"
 #include "kestrel/AudioEngine.h"
 #include "kestrel/AutoreleasePool.h"
+#include "kestrel/Director.h"
 #include "kestrel/HttpClient.h"
 #include "kestrel/JavaBridge.h"
 #include "kestrel/Menu.h"
@@ -17,6 +19,7 @@
 #include "kestrel/SkeletonAnimation.h"
 #include "kestrel/Sprite.h"
 #include "kestrel/Texture.h"
+#include "kestrel/TouchDispatcher.h"
 #include "kestrel/testing/HostStandIn.h"
 #include "shell/AnalyticsSettings.h"
 #include "shell/GameState.h"
@@ -257,8 +260,8 @@ TEST_F(MainScreenNetworkTest, EachEntrySendsOneScreenViewHit) {
     // Back to the title through the fade, as the chooser's way home does it.
     Director::shared().replaceScene(RoundFadeTransition::create(1.5f, Main_Screen::scene()));
     advanceFrames(1);
-    HttpClient* client = HttpClient::getInstance();
-    ASSERT_TRUE(client->waitUntilIdle(15.0));
+    HttpClient& client = HttpClient::shared();
+    ASSERT_TRUE(client.waitUntilIdle(15.0));
     advanceFrames(1);  // the completions arrive on the main thread
 
     const std::vector<std::string> targets = server.targets();
@@ -269,7 +272,7 @@ TEST_F(MainScreenNetworkTest, EachEntrySendsOneScreenViewHit) {
     }
     EXPECT_EQ(log().count("Success. Thank You"), 2u);
 
-    client->shutdown();
+    client.shutdown();
     AnalyticsSettings::clearOverride();
     AnalyticsSettings::start();
 }
@@ -827,6 +830,29 @@ TEST_F(MainScreenTest, ComingBackThroughTheFadeStartsItAllAgain) {
     advanceFrames(60);
     EXPECT_EQ(runningScene(), again);
     EXPECT_FLOAT_EQ(AudioEngine::shared().musicVolume(), 0.0f);
+}
+
+class MainScreenBadInputTest : public ShellFixture {};
+
+// Found by fuzzing the host's events: on the title, one touch event naming
+// touch 3 and then touch 0 three times, all at the surface's corner. The
+// repeats began touch 0 again and freed its record under the dispatcher.
+TEST_F(MainScreenBadInputTest, TheTitleSurvivesAHostEventNamingATouchThrice) {
+    nativeInit();
+    runScene(Main_Screen::scene());
+    advanceFrames(2);
+    ASSERT_NE(runningLayer<Main_Screen>(), nullptr);
+    log().clear();
+
+    using Phase = TouchPhase;
+    const Point corner(0, 0);
+    NativeEntry::touches(Phase::Began, {{3, corner}, {0, corner}, {0, corner}, {0, corner}});
+    advanceFrames(3);
+    NativeEntry::touches(Phase::Ended, {{0, corner}, {3, corner}, {0, corner}});
+    advanceFrames(3);
+    EXPECT_EQ(log().count("Touch: touch 0 comes twice in one event; the repeat is ignored"), 3u);
+    EXPECT_EQ(TouchDispatcher::shared().activeTouchCount(), 0u);
+    EXPECT_NE(runningLayer<Main_Screen>(), nullptr);
 }
 
 }  // namespace

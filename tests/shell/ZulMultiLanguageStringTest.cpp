@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FileBytes.h"
 #include "ShellFixture.h"
 #include "kestrel/AutoreleasePool.h"
 #include "kestrel/JavaBridge.h"
@@ -149,6 +150,17 @@ TEST_F(BrokenTableTest, AMissingFileGivesTheKey) {
     deviceSpeaks("de");
     EXPECT_EQ(ZulMultiLanguageString("Oh no!"), "Oh no!");
     EXPECT_EQ(LanguageID, 10);
+}
+
+class LocalisationBadInputTest : public ShellFixture {};
+
+TEST_F(LocalisationBadInputTest, ATranslationTableHoldingANulShowsTheKeys) {
+    writeContentFile("MultiLanguage.plist",
+                     withNuls("<plist><dict><key>Oh no!</key><array><string>Oh~no!</string>"
+                              "</array></dict></plist>"));
+    EXPECT_EQ(ZulMultiLanguageString("Oh no!"), "Oh no!");
+    EXPECT_TRUE(log().contains("a string holds a NUL character; using an empty dictionary"));
+    EXPECT_TRUE(log().contains("MultiLanguage.plist has no text for \"Oh no!\"; the key is shown"));
 }
 
 }  // namespace

@@ -77,23 +77,15 @@ void EngineFixture::advanceSeconds(double seconds) {
         static_cast<int>(std::lround(seconds / Director::shared().getAnimationInterval())));
 }
 
-void EngineFixture::touch(Director::TouchPhase phase, Point at, int finger) {
+void EngineFixture::touch(TouchPhase phase, Point at, int finger) {
     Director& director = Director::shared();
     director.handleTouches(phase, {{finger, director.convertToUI(at)}});
 }
 
-void EngineFixture::touchDown(Point at, int finger) {
-    touch(Director::TouchPhase::Began, at, finger);
-}
-void EngineFixture::touchMove(Point to, int finger) {
-    touch(Director::TouchPhase::Moved, to, finger);
-}
-void EngineFixture::touchUp(Point at, int finger) {
-    touch(Director::TouchPhase::Ended, at, finger);
-}
-void EngineFixture::touchCancel(Point at, int finger) {
-    touch(Director::TouchPhase::Cancelled, at, finger);
-}
+void EngineFixture::touchDown(Point at, int finger) { touch(TouchPhase::Began, at, finger); }
+void EngineFixture::touchMove(Point to, int finger) { touch(TouchPhase::Moved, to, finger); }
+void EngineFixture::touchUp(Point at, int finger) { touch(TouchPhase::Ended, at, finger); }
+void EngineFixture::touchCancel(Point at, int finger) { touch(TouchPhase::Cancelled, at, finger); }
 void EngineFixture::tap(Point at, int finger) {
     touchDown(at, finger);
     touchUp(at, finger);

@@ -83,7 +83,7 @@ class EngineFixture : public ::testing::Test {
     const std::string& writableFolder() const { return writable_; }
 
   private:
-    void touch(kestrel::Director::TouchPhase phase, kestrel::Point at, int finger);
+    void touch(kestrel::TouchPhase phase, kestrel::Point at, int finger);
     std::unique_ptr<kestrel::LogCapture> log_;
     std::string writable_;
     std::string scratch_;

@@ -126,7 +126,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
             case 2:
             case 3:
             case 4: {
-                const auto phase = static_cast<Director::TouchPhase>(op % 8 - 1);
+                const auto phase = static_cast<TouchPhase>(op % 8 - 1);
                 std::vector<Director::TouchPoint> points(1 + (op >> 6));
                 for (Director::TouchPoint& p : points) {
                     p.id = events.byte() % 5;

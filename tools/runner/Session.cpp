@@ -143,7 +143,7 @@ void Session::listen() {
     JavaBridge::setListener([this](const HostCall& call) { emit(EventFormat::hostCall(call)); });
     AudioEngine::shared().setEventListener(
         [this](const AudioEngine::Event& event) { emit(EventFormat::audio(event)); });
-    HttpClient::getInstance()->setSendListener(
+    HttpClient::shared().setSendListener(
         [this](const HttpRequest& request) { emit(EventFormat::httpSent(request)); });
     UserDefaults::shared().setWriteListener([this](const std::string& key, const Value& value) {
         emit(EventFormat::defaultsWrite(key, value));
@@ -178,7 +178,7 @@ bool Session::start() {
 void Session::play(const Command& command) { execute(command); }
 
 int Session::finish() {
-    HttpClient::getInstance()->shutdown();
+    HttpClient::shared().shutdown();
     return failed_ ? 1 : 0;
 }
 
@@ -190,12 +190,12 @@ void Session::frame() {
 
 void Session::touch(int phase, float x, float y, int id) {
     const Point view = GraphicsView::shared().designToView(Point(x, y));
-    NativeEntry::touches(static_cast<Director::TouchPhase>(phase), {{id, view}});
+    NativeEntry::touches(static_cast<TouchPhase>(phase), {{id, view}});
     afterStep();
 }
 
 void Session::execute(const Command& c) {
-    using Phase = Director::TouchPhase;
+    using Phase = TouchPhase;
     std::visit(Each{
                    [&](const cmd::Wait& w) {
                        for (uint64_t i = 0; i < framesFor(w.seconds); ++i) frame();
@@ -279,9 +279,9 @@ void Session::shot(const std::string& name) {
 void Session::afterStep() {
     pollStage();
     // A request sent in this step has its answer ready for the next frame.
-    HttpClient* client = HttpClient::getInstance();
-    if (client->inFlightCount() > 0)
-        client->waitUntilIdle(client->getConnectTimeout() + client->getTimeout() + 1);
+    HttpClient& client = HttpClient::shared();
+    if (client.inFlightCount() > 0)
+        client.waitUntilIdle(client.getConnectTimeout() + client.getTimeout() + 1);
 }
 
 void Session::pollStage() {

@@ -32,6 +32,8 @@ class Animate : public ActionInterval {
 
   protected:
     Animate() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
     RefPtr<Animation> animation_;
     Sprite* sprite_ = nullptr;

@@ -6,7 +6,8 @@ namespace kestrel {
 // once. The host's life-cycle calls reach it through shared().
 class Application {
   public:
-    // The one that exists, or nothing.
+    // The one that exists, or nothing: a pointer, unlike the other singletons'
+    // shared(), because the game makes this object and it may not exist yet.
     static Application* shared();
 
     Application();

@@ -31,6 +31,8 @@ class Array : public Ref {
 
   private:
     Array() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     std::vector<Ref*> objects_;
 };
 

@@ -19,6 +19,8 @@ class Blink : public ActionInterval {
 
   protected:
     Blink() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     unsigned times_ = 1;
     bool wasVisible_ = true;
 };

@@ -14,6 +14,8 @@ class DelayTime : public ActionInterval {
 
   protected:
     DelayTime() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 };
 
 }  // namespace kestrel

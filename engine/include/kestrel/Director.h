@@ -80,7 +80,6 @@ class Director {
     bool willTakeScene() const;
 
     // --- input, between ticks ---
-    enum class TouchPhase { Began, Moved, Ended, Cancelled };
     struct TouchPoint {
         int id;
         Point viewLocation;  // view pixels, origin top left

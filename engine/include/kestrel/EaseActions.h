@@ -20,17 +20,6 @@ class ActionEase : public ActionInterval {
     ActionEase() = default;
     bool initWithAction(ActionInterval* action);
     virtual float ease(float t) const { return t; }
-    // Finishes a create: the new ease takes the action, or is dropped.
-    template <class E>
-    static E* adopt(E* ease, ActionInterval* action) {
-        if (!ease->initWithAction(action)) {
-            delete ease;
-            return nullptr;
-        }
-        ease->autorelease();
-        return ease;
-    }
-
     RefPtr<ActionInterval> inner_;
 };
 
@@ -48,6 +37,8 @@ class EaseElastic : public ActionEase {
 
   protected:
     EaseElastic() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     float period_ = kDefaultPeriod;
 };
 
@@ -61,6 +52,8 @@ class EaseElasticOut : public EaseElastic {
 
   protected:
     EaseElasticOut() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     float ease(float t) const override;
 };
 
@@ -74,6 +67,8 @@ class EaseElasticIn : public EaseElastic {
 
   protected:
     EaseElasticIn() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     float ease(float t) const override;
 };
 
@@ -88,6 +83,8 @@ class EaseBackOut : public ActionEase {
 
   protected:
     EaseBackOut() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     float ease(float t) const override;
 };
 
@@ -101,6 +98,8 @@ class EaseBackIn : public ActionEase {
 
   protected:
     EaseBackIn() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     float ease(float t) const override;
 };
 
@@ -114,6 +113,8 @@ class EaseBounce : public ActionEase {
 
   protected:
     EaseBounce() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 };
 
 }  // namespace kestrel

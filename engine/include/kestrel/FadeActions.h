@@ -18,6 +18,8 @@ class FadeTo : public ActionInterval {
 
   protected:
     FadeTo() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     // Fade-in and fade-out run over their full range whatever the opacity was.
     virtual float startOpacity(const Node& target) const;
 
@@ -35,6 +37,8 @@ class FadeIn : public FadeTo {
 
   protected:
     FadeIn() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     float startOpacity(const Node& target) const override;
 };
 
@@ -48,6 +52,8 @@ class FadeOut : public FadeTo {
 
   protected:
     FadeOut() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     float startOpacity(const Node& target) const override;
 };
 

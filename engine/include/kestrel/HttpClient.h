@@ -99,8 +99,8 @@ class HttpClient {
     // Carries out one GET on the worker thread in place of libcurl.
     using Transport = std::function<HttpOutcome(const std::string& url)>;
 
-    static HttpClient* getInstance();
-    // Shuts the client down and frees it; the next getInstance() makes a new one.
+    static HttpClient& shared();
+    // Shuts the client down and frees it; the next shared() makes a new one.
     static void destroyInstance();
 
     // Queues the exchange and retains the request until its completion has run.

@@ -19,6 +19,8 @@ class Place : public ActionInstant {
 
   protected:
     Place() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     Point position_;
 };
 
@@ -32,6 +34,8 @@ class Show : public ActionInstant {
 
   protected:
     Show() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 };
 
 class Hide : public ActionInstant {
@@ -44,6 +48,8 @@ class Hide : public ActionInstant {
 
   protected:
     Hide() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 };
 
 // Calls a member function of a target, or a function. The target is not
@@ -62,6 +68,8 @@ class CallFunc : public ActionInstant {
 
   protected:
     CallFunc() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     Ref* callee_ = nullptr;
     CallSelector selector_ = nullptr;
     std::function<void()> function_;
@@ -79,6 +87,8 @@ class CallFuncN : public ActionInstant {
 
   protected:
     CallFuncN() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     Ref* callee_ = nullptr;
     CallNodeSelector selector_ = nullptr;
     std::function<void(Node*)> function_;

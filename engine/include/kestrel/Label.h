@@ -43,6 +43,8 @@ class Label : public Node {
 
   protected:
     Label();
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
   private:
     void render();

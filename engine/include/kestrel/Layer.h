@@ -33,6 +33,8 @@ class Layer : public Node, public TouchDelegate {
 
   protected:
     Layer();
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     // The registration the touch flag governs, and its removal.
     virtual void registerWithTouchDispatcher();
     virtual void unregisterWithTouchDispatcher();

@@ -18,6 +18,8 @@ class LayerColor : public Layer {
 
   protected:
     LayerColor() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 };
 
 }  // namespace kestrel

@@ -59,17 +59,8 @@ class Menu : public Layer {
 
   protected:
     Menu();
-    // The create pattern for this menu and derived ones: the new menu
-    // initialised with the items and autoreleased; nothing when that fails.
-    template <class M>
-    static M* autoreleasedWithItems(M* menu, const std::vector<MenuItem*>& items) {
-        if (!menu->initWithItems(items)) {
-            delete menu;
-            return nullptr;
-        }
-        menu->autorelease();
-        return menu;
-    }
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     // The registration the touch flag makes: targeted, at touchPriority(),
     // swallowing when swallowsTouches() says so.
     void registerWithTouchDispatcher() override;

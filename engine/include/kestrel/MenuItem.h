@@ -26,6 +26,8 @@ class MenuItem : public Node {
 
   protected:
     MenuItem();
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
   private:
     Ref* target_ = nullptr;

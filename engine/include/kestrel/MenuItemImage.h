@@ -23,6 +23,8 @@ class MenuItemImage : public MenuItemSprite {
 
   protected:
     MenuItemImage() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 };
 
 }  // namespace kestrel

@@ -34,6 +34,8 @@ class MenuItemSprite : public MenuItem {
 
   protected:
     MenuItemSprite() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
   private:
     // False when the picture is refused; the slot then stays as it was.

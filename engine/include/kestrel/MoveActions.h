@@ -36,6 +36,8 @@ class MoveTo : public PositionAction {
 
   protected:
     MoveTo() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     Point ownPosition(float t) const override;
     Point end_;
 };
@@ -51,6 +53,8 @@ class JumpBy : public PositionAction {
 
   protected:
     JumpBy() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     Point ownPosition(float t) const override;
     Point offset_;
     float height_ = 0;

@@ -140,6 +140,8 @@ class Node : public Ref {
 
   protected:
     Node();
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     // Layers and scenes are placed by their lower-left corner; the anchor is
     // only the pivot of scale and rotation.
     void setPositionIsCorner(bool corner) { positionIsCorner_ = corner; }

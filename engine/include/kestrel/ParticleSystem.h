@@ -81,6 +81,8 @@ class ParticleSystem : public Node {
 
   protected:
     ParticleSystem();
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
   private:
     struct Simulation;

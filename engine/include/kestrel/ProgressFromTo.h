@@ -21,6 +21,8 @@ class ProgressFromTo : public ActionInterval {
 
   protected:
     ProgressFromTo() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
     float from_ = 0;
     float to_ = 100;

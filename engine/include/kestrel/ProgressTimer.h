@@ -48,6 +48,8 @@ class ProgressTimer : public Node {
 
   protected:
     ProgressTimer();
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
   private:
     RefPtr<Sprite> sprite_;

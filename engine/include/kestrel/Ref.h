@@ -1,5 +1,8 @@
 #pragma once
 
+#include <functional>
+#include <type_traits>
+
 namespace kestrel {
 
 // Reference-counted base of every engine object. A new object starts with one
@@ -53,11 +56,30 @@ class RefPtr {
     T* p_ = nullptr;
 };
 
-// The create pattern: allocate, init, autorelease; nothing when init fails.
+namespace detail {
+template <class T>
+bool initialise(T& object) {
+    return object.init();
+}
+template <class T, class First, class... Rest>
+bool initialise(T& object, First&& first, Rest&&... rest) {
+    if constexpr (std::is_invocable_r_v<bool, First, T&, Rest...>)
+        return std::invoke(static_cast<First&&>(first), object, static_cast<Rest&&>(rest)...);
+    else
+        return object.init(static_cast<First&&>(first), static_cast<Rest&&>(rest)...);
+}
+}  // namespace detail
+
+// The create pattern: allocate, initialise, autorelease; nothing when the
+// initialisation fails (the object is deleted then). init(args...)
+// initialises, unless the first argument is what initialises instead: a
+// member function such as &Sprite::initWithFile, or a function of the new
+// object, either given the rest of the arguments and returning success.
+// Classes whose constructor is not public make this function a friend.
 template <class T, class... Args>
 T* createAutoreleased(Args&&... args) {
     T* object = new T();
-    if (!object->init(static_cast<Args&&>(args)...)) {
+    if (!detail::initialise(*object, static_cast<Args&&>(args)...)) {
         delete object;
         return nullptr;
     }

@@ -39,6 +39,8 @@ class RenderTexture : public Node {
 
   protected:
     RenderTexture();
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
   private:
     std::unique_ptr<Canvas> canvas_;

@@ -25,6 +25,8 @@ class Repeat : public ActionInterval {
 
   protected:
     Repeat() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
     RefPtr<FiniteTimeAction> inner_;
     unsigned times_ = 1;
@@ -49,6 +51,8 @@ class RepeatForever : public Action {
 
   protected:
     RepeatForever() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
     RefPtr<FiniteTimeAction> inner_;
     bool innerActive_ = false;

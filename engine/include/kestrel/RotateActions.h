@@ -18,6 +18,8 @@ class RotateTo : public ActionInterval {
 
   protected:
     RotateTo() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     float angle_ = 0;
     float start_ = 0;
     float delta_ = 0;
@@ -35,6 +37,8 @@ class RotateBy : public ActionInterval {
 
   protected:
     RotateBy() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     float angle_ = 0;
     float start_ = 0;
 };

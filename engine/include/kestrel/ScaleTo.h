@@ -17,6 +17,8 @@ class ScaleTo : public ActionInterval {
 
   protected:
     ScaleTo() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     float startX_ = 1, startY_ = 1;
     float endX_ = 1, endY_ = 1;
 };

@@ -13,6 +13,8 @@ class Scene : public Node {
 
   protected:
     Scene();
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 };
 
 }  // namespace kestrel

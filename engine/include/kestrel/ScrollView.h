@@ -74,6 +74,8 @@ class ScrollView : public Layer {
 
   protected:
     ScrollView();
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     void registerWithTouchDispatcher() override;
     void unregisterWithTouchDispatcher() override;
 

@@ -33,6 +33,8 @@ class Sequence : public ActionInterval {
 
   protected:
     Sequence() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
     std::vector<RefPtr<FiniteTimeAction>> steps_;
     std::size_t index_ = 0;
@@ -62,6 +64,8 @@ class Spawn : public ActionInterval {
 
   protected:
     Spawn() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
     std::vector<RefPtr<FiniteTimeAction>> parts_;
     std::vector<bool> active_;

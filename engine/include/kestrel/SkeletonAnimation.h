@@ -76,6 +76,8 @@ class SkeletonAnimation : public Node {
 
   protected:
     SkeletonAnimation();
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
   private:
     struct Rig;

@@ -49,6 +49,8 @@ class Sprite : public Node {
 
   protected:
     Sprite();
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
   private:
     RefPtr<Texture> texture_;

@@ -24,6 +24,8 @@ class SpriteBatchNode : public Node {
 
   protected:
     SpriteBatchNode() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
   private:
     RefPtr<Texture> texture_;

@@ -43,6 +43,8 @@ class Texture : public Ref {
 
   private:
     Texture() = default;
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
     int width_ = 0, height_ = 0;
     std::string name_;
     bool placeholder_ = false;

@@ -6,6 +6,9 @@
 
 namespace kestrel {
 
+// Where a finger is in its life, for one touch event.
+enum class TouchPhase { Began, Moved, Ended, Cancelled };
+
 // One finger on the screen, from its began to its ended or cancelled event.
 // The location is in design units with the origin at the bottom left; the
 // view location is in the host's view pixels with the origin at the top left.

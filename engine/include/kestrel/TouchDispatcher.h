@@ -37,8 +37,6 @@ class TouchDelegate {
 // while an event is dispatched count from the next event.
 class TouchDispatcher {
   public:
-    enum class Phase { Began, Moved, Ended, Cancelled };
-
     static TouchDispatcher& shared();
 
     // Registering a delegate that is registered already in the same way
@@ -53,7 +51,7 @@ class TouchDispatcher {
     void forgetDelegate(TouchDelegate* delegate);
 
     // Touches of one event, already converted to design units.
-    void dispatch(Phase phase, const std::vector<Touch>& touches);
+    void dispatch(TouchPhase phase, const std::vector<Touch>& touches);
     // Touches that have begun and not yet ended.
     std::size_t activeTouchCount() const;
     // Drops a touch under way without telling anyone.

@@ -33,6 +33,8 @@ class TransitionScene : public Scene {
 
   protected:
     TransitionScene();
+    template <class T, class... Args>
+    friend T* createAutoreleased(Args&&... args);
 
   private:
     using Scene::init;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Autoreleased.h"
 #include "kestrel/Animation.h"
 #include "kestrel/Log.h"
 #include "kestrel/Sprite.h"
@@ -15,10 +14,10 @@ Animate* Animate::create(Animation* animation) {
         KLOG("A frame animation needs frames to show");
         return nullptr;
     }
-    auto* animate = new Animate();
-    animate->initWithDuration(animation->getDuration());
-    animate->animation_ = animation;
-    return autoreleased(animate);
+    return createAutoreleased<Animate>([animation](Animate& animate) {
+        animate.animation_ = animation;
+        return animate.initWithDuration(animation->getDuration());
+    });
 }
 
 void Animate::startWithTarget(Node* target) {

@@ -2,16 +2,15 @@
 
 #include <cmath>
 
-#include "Autoreleased.h"
 #include "kestrel/Node.h"
 
 namespace kestrel {
 
 Blink* Blink::create(float duration, unsigned times) {
-    auto* action = new Blink();
-    action->initWithDuration(duration);
-    action->times_ = times;
-    return autoreleased(action);
+    return createAutoreleased<Blink>([=](Blink& action) {
+        action.times_ = times;
+        return action.initWithDuration(duration);
+    });
 }
 
 void Blink::startWithTarget(Node* target) {

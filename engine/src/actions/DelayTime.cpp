@@ -1,13 +1,9 @@
 #include "kestrel/DelayTime.h"
 
-#include "Autoreleased.h"
-
 namespace kestrel {
 
 DelayTime* DelayTime::create(float duration) {
-    auto* action = new DelayTime();
-    action->initWithDuration(duration);
-    return autoreleased(action);
+    return createAutoreleased<DelayTime>(&DelayTime::initWithDuration, duration);
 }
 
 DelayTime* DelayTime::clone() const { return create(duration_); }

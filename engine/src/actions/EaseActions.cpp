@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "Autoreleased.h"
 #include "kestrel/Log.h"
 
 namespace kestrel {
@@ -34,7 +33,7 @@ void ActionEase::stop() {
 void ActionEase::update(float t) { inner_->update(ease(t)); }
 
 EaseElastic* EaseElastic::create(ActionInterval* action, float period) {
-    EaseElastic* ease = adopt(new EaseElastic(), action);
+    EaseElastic* ease = createAutoreleased<EaseElastic>(&EaseElastic::initWithAction, action);
     if (ease) ease->period_ = period;
     return ease;
 }
@@ -52,7 +51,8 @@ EaseElastic* EaseElastic::reverse() const {
 std::string EaseElastic::describe() const { return "EaseElastic"; }
 
 EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
-    EaseElasticOut* ease = adopt(new EaseElasticOut(), action);
+    EaseElasticOut* ease =
+        createAutoreleased<EaseElasticOut>(&EaseElasticOut::initWithAction, action);
     if (ease) ease->period_ = period;
     return ease;
 }
@@ -76,7 +76,7 @@ EaseElastic* EaseElasticOut::reverse() const {
 std::string EaseElasticOut::describe() const { return "EaseElasticOut"; }
 
 EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period) {
-    EaseElasticIn* ease = adopt(new EaseElasticIn(), action);
+    EaseElasticIn* ease = createAutoreleased<EaseElasticIn>(&EaseElasticIn::initWithAction, action);
     if (ease) ease->period_ = period;
     return ease;
 }
@@ -101,7 +101,7 @@ EaseElastic* EaseElasticIn::reverse() const {
 std::string EaseElasticIn::describe() const { return "EaseElasticIn"; }
 
 EaseBackOut* EaseBackOut::create(ActionInterval* action) {
-    return adopt(new EaseBackOut(), action);
+    return createAutoreleased<EaseBackOut>(&EaseBackOut::initWithAction, action);
 }
 
 float EaseBackOut::ease(float t) const {
@@ -122,7 +122,9 @@ ActionEase* EaseBackOut::reverse() const {
 
 std::string EaseBackOut::describe() const { return "EaseBackOut"; }
 
-EaseBackIn* EaseBackIn::create(ActionInterval* action) { return adopt(new EaseBackIn(), action); }
+EaseBackIn* EaseBackIn::create(ActionInterval* action) {
+    return createAutoreleased<EaseBackIn>(&EaseBackIn::initWithAction, action);
+}
 
 float EaseBackIn::ease(float t) const {
     if (t >= 1) return 1;
@@ -141,7 +143,9 @@ ActionEase* EaseBackIn::reverse() const {
 
 std::string EaseBackIn::describe() const { return "EaseBackIn"; }
 
-EaseBounce* EaseBounce::create(ActionInterval* action) { return adopt(new EaseBounce(), action); }
+EaseBounce* EaseBounce::create(ActionInterval* action) {
+    return createAutoreleased<EaseBounce>(&EaseBounce::initWithAction, action);
+}
 
 EaseBounce* EaseBounce::clone() const {
     ActionInterval* copy = inner_->clone();

@@ -3,16 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "Autoreleased.h"
+#include "Lerp.h"
 #include "kestrel/Node.h"
 
 namespace kestrel {
 
 FadeTo* FadeTo::create(float duration, uint8_t opacity) {
-    auto* action = new FadeTo();
-    action->initWithDuration(duration);
-    action->end_ = opacity;
-    return autoreleased(action);
+    return createAutoreleased<FadeTo>([=](FadeTo& action) {
+        action.end_ = opacity;
+        return action.initWithDuration(duration);
+    });
 }
 
 float FadeTo::startOpacity(const Node& target) const { return target.getOpacity(); }
@@ -33,10 +33,10 @@ FadeTo* FadeTo::clone() const { return create(duration_, static_cast<uint8_t>(en
 std::string FadeTo::describe() const { return "FadeTo"; }
 
 FadeIn* FadeIn::create(float duration) {
-    auto* action = new FadeIn();
-    action->initWithDuration(duration);
-    action->end_ = 255;
-    return autoreleased(action);
+    return createAutoreleased<FadeIn>([=](FadeIn& action) {
+        action.end_ = 255;
+        return action.initWithDuration(duration);
+    });
 }
 
 float FadeIn::startOpacity(const Node&) const { return 0; }
@@ -48,10 +48,10 @@ FadeTo* FadeIn::reverse() const { return FadeOut::create(duration_); }
 std::string FadeIn::describe() const { return "FadeIn"; }
 
 FadeOut* FadeOut::create(float duration) {
-    auto* action = new FadeOut();
-    action->initWithDuration(duration);
-    action->end_ = 0;
-    return autoreleased(action);
+    return createAutoreleased<FadeOut>([=](FadeOut& action) {
+        action.end_ = 0;
+        return action.initWithDuration(duration);
+    });
 }
 
 float FadeOut::startOpacity(const Node&) const { return 255; }

@@ -2,16 +2,16 @@
 
 #include <utility>
 
-#include "Autoreleased.h"
 #include "kestrel/Log.h"
 #include "kestrel/Node.h"
 
 namespace kestrel {
 
 Place* Place::create(const Point& position) {
-    auto* action = new Place();
-    action->position_ = position;
-    return autoreleased(action);
+    return createAutoreleased<Place>([&](Place& action) {
+        action.position_ = position;
+        return true;
+    });
 }
 
 void Place::update(float t) {
@@ -24,7 +24,9 @@ Place* Place::reverse() const { return create(position_); }
 
 std::string Place::describe() const { return "Place"; }
 
-Show* Show::create() { return autoreleased(new Show()); }
+Show* Show::create() {
+    return createAutoreleased<Show>([](Show&) { return true; });
+}
 
 void Show::update(float t) {
     if (target_) target_->setVisible(true);
@@ -36,7 +38,9 @@ ActionInstant* Show::reverse() const { return Hide::create(); }
 
 std::string Show::describe() const { return "Show"; }
 
-Hide* Hide::create() { return autoreleased(new Hide()); }
+Hide* Hide::create() {
+    return createAutoreleased<Hide>([](Hide&) { return true; });
+}
 
 void Hide::update(float t) {
     if (target_) target_->setVisible(false);
@@ -53,10 +57,11 @@ CallFunc* CallFunc::create(Ref* target, CallSelector selector) {
         KLOG("A call-back action needs a target and a function");
         return nullptr;
     }
-    auto* action = new CallFunc();
-    action->callee_ = target;
-    action->selector_ = selector;
-    return autoreleased(action);
+    return createAutoreleased<CallFunc>([&](CallFunc& action) {
+        action.callee_ = target;
+        action.selector_ = selector;
+        return true;
+    });
 }
 
 CallFunc* CallFunc::create(std::function<void()> function) {
@@ -64,9 +69,10 @@ CallFunc* CallFunc::create(std::function<void()> function) {
         KLOG("A call-back action needs a function");
         return nullptr;
     }
-    auto* action = new CallFunc();
-    action->function_ = std::move(function);
-    return autoreleased(action);
+    return createAutoreleased<CallFunc>([&](CallFunc& action) {
+        action.function_ = std::move(function);
+        return true;
+    });
 }
 
 void CallFunc::update(float t) {
@@ -93,10 +99,11 @@ CallFuncN* CallFuncN::create(Ref* target, CallNodeSelector selector) {
         KLOG("A call-back action needs a target and a function");
         return nullptr;
     }
-    auto* action = new CallFuncN();
-    action->callee_ = target;
-    action->selector_ = selector;
-    return autoreleased(action);
+    return createAutoreleased<CallFuncN>([&](CallFuncN& action) {
+        action.callee_ = target;
+        action.selector_ = selector;
+        return true;
+    });
 }
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
@@ -104,9 +111,10 @@ CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
         KLOG("A call-back action needs a function");
         return nullptr;
     }
-    auto* action = new CallFuncN();
-    action->function_ = std::move(function);
-    return autoreleased(action);
+    return createAutoreleased<CallFuncN>([&](CallFuncN& action) {
+        action.function_ = std::move(function);
+        return true;
+    });
 }
 
 void CallFuncN::update(float t) {

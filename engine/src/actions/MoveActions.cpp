@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "Autoreleased.h"
+#include "Lerp.h"
 #include "kestrel/Log.h"
 #include "kestrel/Node.h"
 
@@ -27,10 +27,10 @@ void PositionAction::update(float t) {
 }
 
 MoveTo* MoveTo::create(float duration, const Point& position) {
-    auto* action = new MoveTo();
-    action->initWithDuration(duration);
-    action->end_ = position;
-    return autoreleased(action);
+    return createAutoreleased<MoveTo>([&](MoveTo& action) {
+        action.end_ = position;
+        return action.initWithDuration(duration);
+    });
 }
 
 Point MoveTo::ownPosition(float t) const {
@@ -42,16 +42,16 @@ MoveTo* MoveTo::clone() const { return create(duration_, end_); }
 std::string MoveTo::describe() const { return "MoveTo"; }
 
 JumpBy* JumpBy::create(float duration, const Point& offset, float height, unsigned jumps) {
-    auto* action = new JumpBy();
-    action->initWithDuration(duration);
-    action->offset_ = offset;
-    action->height_ = height;
     if (jumps == 0) {
         KLOG("A jump needs at least one hop; it makes one");
         jumps = 1;
     }
-    action->jumps_ = jumps;
-    return autoreleased(action);
+    return createAutoreleased<JumpBy>([&](JumpBy& action) {
+        action.offset_ = offset;
+        action.height_ = height;
+        action.jumps_ = jumps;
+        return action.initWithDuration(duration);
+    });
 }
 
 Point JumpBy::ownPosition(float t) const {

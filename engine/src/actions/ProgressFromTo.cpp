@@ -1,17 +1,17 @@
 #include "kestrel/ProgressFromTo.h"
 
-#include "Autoreleased.h"
+#include "Lerp.h"
 #include "kestrel/Log.h"
 #include "kestrel/ProgressTimer.h"
 
 namespace kestrel {
 
 ProgressFromTo* ProgressFromTo::create(float duration, float fromPercentage, float toPercentage) {
-    auto* action = new ProgressFromTo();
-    action->initWithDuration(duration);
-    action->from_ = fromPercentage;
-    action->to_ = toPercentage;
-    return autoreleased(action);
+    return createAutoreleased<ProgressFromTo>([=](ProgressFromTo& action) {
+        action.from_ = fromPercentage;
+        action.to_ = toPercentage;
+        return action.initWithDuration(duration);
+    });
 }
 
 void ProgressFromTo::startWithTarget(Node* target) {

@@ -1,6 +1,5 @@
 #include "kestrel/Repeat.h"
 
-#include "Autoreleased.h"
 #include "kestrel/Log.h"
 
 namespace kestrel {
@@ -14,11 +13,11 @@ Repeat* Repeat::create(FiniteTimeAction* action, unsigned times) {
         KLOG("A repeat needs an action to repeat");
         return nullptr;
     }
-    auto* repeat = new Repeat();
-    repeat->inner_ = action;
-    repeat->times_ = times;
-    repeat->initWithDuration(action->getDuration() * float(times));
-    return autoreleased(repeat);
+    return createAutoreleased<Repeat>([=](Repeat& repeat) {
+        repeat.inner_ = action;
+        repeat.times_ = times;
+        return repeat.initWithDuration(action->getDuration() * float(times));
+    });
 }
 
 void Repeat::startWithTarget(Node* target) {
@@ -86,9 +85,10 @@ RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
         KLOG("A repeat needs an action to repeat");
         return nullptr;
     }
-    auto* repeat = new RepeatForever();
-    repeat->inner_ = action;
-    return autoreleased(repeat);
+    return createAutoreleased<RepeatForever>([=](RepeatForever& repeat) {
+        repeat.inner_ = action;
+        return true;
+    });
 }
 
 void RepeatForever::startWithTarget(Node* target) {

@@ -2,16 +2,16 @@
 
 #include <cmath>
 
-#include "Autoreleased.h"
+#include "Lerp.h"
 #include "kestrel/Node.h"
 
 namespace kestrel {
 
 RotateTo* RotateTo::create(float duration, float degrees) {
-    auto* action = new RotateTo();
-    action->initWithDuration(duration);
-    action->angle_ = degrees;
-    return autoreleased(action);
+    return createAutoreleased<RotateTo>([=](RotateTo& action) {
+        action.angle_ = degrees;
+        return action.initWithDuration(duration);
+    });
 }
 
 void RotateTo::startWithTarget(Node* target) {
@@ -34,10 +34,10 @@ RotateTo* RotateTo::clone() const { return create(duration_, angle_); }
 std::string RotateTo::describe() const { return "RotateTo"; }
 
 RotateBy* RotateBy::create(float duration, float degrees) {
-    auto* action = new RotateBy();
-    action->initWithDuration(duration);
-    action->angle_ = degrees;
-    return autoreleased(action);
+    return createAutoreleased<RotateBy>([=](RotateBy& action) {
+        action.angle_ = degrees;
+        return action.initWithDuration(duration);
+    });
 }
 
 void RotateBy::startWithTarget(Node* target) {

@@ -1,6 +1,6 @@
 #include "kestrel/ScaleTo.h"
 
-#include "Autoreleased.h"
+#include "Lerp.h"
 #include "kestrel/Node.h"
 
 namespace kestrel {
@@ -8,11 +8,11 @@ namespace kestrel {
 ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
-    auto* action = new ScaleTo();
-    action->initWithDuration(duration);
-    action->endX_ = scaleX;
-    action->endY_ = scaleY;
-    return autoreleased(action);
+    return createAutoreleased<ScaleTo>([=](ScaleTo& action) {
+        action.endX_ = scaleX;
+        action.endY_ = scaleY;
+        return action.initWithDuration(duration);
+    });
 }
 
 void ScaleTo::startWithTarget(Node* target) {

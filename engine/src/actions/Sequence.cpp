@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Autoreleased.h"
 #include "kestrel/DelayTime.h"
 
 namespace kestrel {
@@ -23,15 +22,15 @@ bool transformAll(const std::vector<RefPtr<FiniteTimeAction>>& from,
 }  // namespace
 
 Sequence* Sequence::create(const std::vector<FiniteTimeAction*>& steps) {
-    auto* sequence = new Sequence();
-    float duration = 0;
-    for (FiniteTimeAction* step : steps) {
-        if (!step) continue;
-        sequence->steps_.emplace_back(step);
-        duration += step->getDuration();
-    }
-    sequence->initWithDuration(duration);
-    return autoreleased(sequence);
+    return createAutoreleased<Sequence>([&](Sequence& sequence) {
+        float duration = 0;
+        for (FiniteTimeAction* step : steps) {
+            if (!step) continue;
+            sequence.steps_.emplace_back(step);
+            duration += step->getDuration();
+        }
+        return sequence.initWithDuration(duration);
+    });
 }
 
 void Sequence::startWithTarget(Node* target) {
@@ -101,16 +100,16 @@ Sequence* Sequence::reverse() const {
 std::string Sequence::describe() const { return "Sequence"; }
 
 Spawn* Spawn::create(const std::vector<FiniteTimeAction*>& parts) {
-    auto* spawn = new Spawn();
-    float duration = 0;
-    for (FiniteTimeAction* part : parts) {
-        if (!part) continue;
-        spawn->parts_.emplace_back(part);
-        duration = std::max(duration, part->getDuration());
-    }
-    spawn->active_.assign(spawn->parts_.size(), false);
-    spawn->initWithDuration(duration);
-    return autoreleased(spawn);
+    return createAutoreleased<Spawn>([&](Spawn& spawn) {
+        float duration = 0;
+        for (FiniteTimeAction* part : parts) {
+            if (!part) continue;
+            spawn.parts_.emplace_back(part);
+            duration = std::max(duration, part->getDuration());
+        }
+        spawn.active_.assign(spawn.parts_.size(), false);
+        return spawn.initWithDuration(duration);
+    });
 }
 
 void Spawn::startWithTarget(Node* target) {

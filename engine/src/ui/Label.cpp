@@ -8,13 +8,7 @@ namespace kestrel {
 Label::Label() { setAnchorPoint(Point(0.5f, 0.5f)); }
 
 Label* Label::create(const std::string& text, const std::string& fontName, float fontSize) {
-    auto* label = new Label();
-    if (!label->initWithString(text, fontName, fontSize)) {
-        delete label;
-        return nullptr;
-    }
-    label->autorelease();
-    return label;
+    return createAutoreleased<Label>(&Label::initWithString, text, fontName, fontSize);
 }
 
 bool Label::initWithString(const std::string& text, const std::string& fontName, float fontSize) {

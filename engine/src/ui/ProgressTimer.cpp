@@ -20,13 +20,7 @@ ProgressTimer* ProgressTimer::create(Sprite* sprite) {
         KLOG("ProgressTimer: create with no sprite; nothing made");
         return nullptr;
     }
-    auto* timer = new ProgressTimer();
-    if (!timer->initWithSprite(sprite)) {
-        delete timer;
-        return nullptr;
-    }
-    timer->autorelease();
-    return timer;
+    return createAutoreleased<ProgressTimer>(&ProgressTimer::initWithSprite, sprite);
 }
 
 bool ProgressTimer::initWithSprite(Sprite* sprite) {

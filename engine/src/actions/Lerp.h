@@ -1,16 +1,6 @@
 #pragma once
 
-#include "kestrel/Ref.h"
-
 namespace kestrel {
-
-// Hands a freshly made action to the pool, the way every create function
-// returns its result.
-template <class T>
-T* autoreleased(T* object) {
-    object->autorelease();
-    return object;
-}
 
 // Linear interpolation that gives exactly b at t == 1, which a + (b - a) * t
 // does not always do in floating point.
