@@ -29,38 +29,20 @@ Isolated::Outcome finished(pid_t child, Isolated::Outcome outcome) {
 
 Isolated::Outcome Isolated::run(const Work& work, bool quiet) {
     Outcome outcome;
-    int channel[2];
-    if (pipe(channel) != 0) {
-        outcome.signal = -1;
-        return outcome;
-    }
+    outcome.signal = -1;
     std::fflush(nullptr);
     const pid_t child = fork();
-    if (child < 0) {
-        close(channel[0]);
-        close(channel[1]);
-        outcome.signal = -1;
-        return outcome;
-    }
+    if (child < 0) return outcome;
     if (child == 0) {
-        close(channel[0]);
         if (quiet) {
             const int null = open("/dev/null", O_WRONLY);
             if (null >= 0) dup2(null, STDERR_FILENO);
         }
-        uint64_t value = 0;
-        const int code = work(&value);
-        if (write(channel[1], &value, sizeof value) != static_cast<ssize_t>(sizeof value))
-            _exit(code);
+        const int code = work();
         std::fflush(nullptr);
         // No destructors and no leak check: the parent goes on with the work.
         _exit(code);
     }
-    close(channel[1]);
-    uint64_t value = 0;
-    if (read(channel[0], &value, sizeof value) == static_cast<ssize_t>(sizeof value))
-        outcome.value = value;
-    close(channel[0]);
     return finished(child, outcome);
 }
 

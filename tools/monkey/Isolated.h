@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,15 +14,13 @@ class Isolated {
         bool exited = false;  // else it died of `signal`
         int code = 0;
         int signal = 0;
-        uint64_t value = 0;  // what the child sent, 0 when nothing
         bool crashed() const { return !exited; }
     };
-    // The work returns the child's exit code and may send a number on.
-    using Work = std::function<int(uint64_t* value)>;
-    // With `quiet`, the child's standard error goes nowhere (the sanitizers'
-    // reports of the crashes being shrunk).
-    // Only before the process has started threads of its own (the game's
-    // drawing starts some): a forked child has none of them.
+    // The work returns the child's exit code.
+    using Work = std::function<int()>;
+    // With `quiet`, the child's standard error goes nowhere. Only before the
+    // process has started threads of its own (the game's drawing starts
+    // some): a forked child has none of them.
     static Outcome run(const Work& work, bool quiet);
     // Another program, with what it writes to standard output and standard
     // error in `output`.

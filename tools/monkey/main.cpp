@@ -211,7 +211,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const monkey::Isolated::Outcome outcome =
-            monkey::Isolated::run([&](uint64_t*) { return playSeed(monkey, a, seed); }, false);
+            monkey::Isolated::run([&]() { return playSeed(monkey, a, seed); }, false);
         if (outcome.exited && (outcome.code == 0 || outcome.code == kFailed)) {
             if (outcome.code != 0) status = 1;
             continue;
@@ -225,7 +225,7 @@ int main(int argc, char** argv) {
                     outcome.exited ? outcome.code : outcome.signal);
         std::fflush(stdout);
         monkey::Isolated::run(
-            [&](uint64_t*) {
+            [&]() {
                 writeFailure(monkey, a, seed, event, monkey::Monkey::kCrash, "the game crashed");
                 return 0;
             },
