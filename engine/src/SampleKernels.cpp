@@ -158,6 +158,19 @@ __attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, i
     insideScalar(d, p, u + du * i, v + dv * i, du, dv, count - i, m);
 }
 
+inline long long pairAt(const int* row, int offset) {
+    long long value;
+    std::memcpy(&value, row + offset, sizeof value);
+    return value;
+}
+
+// a where `ifA`, b where `ifB`, nothing elsewhere or outside `within`.
+__attribute__((target("avx2"))) inline __m256i take(__m256i a, __m256i ifA, __m256i b, __m256i ifB,
+                                                    __m256i within) {
+    return _mm256_and_si256(within,
+                            _mm256_or_si256(_mm256_and_si256(a, ifA), _mm256_and_si256(b, ifB)));
+}
+
 // Whether the lanes of eight pixels from `u` on, stepping by `du`, keep
 // their coordinates well inside 32 bits.
 inline bool fitsLanes(int64_t u, int64_t du) {
@@ -175,14 +188,16 @@ __attribute__((target("avx2"))) void anywhereAvx2(uint32_t* d, const Picture& p,
     const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i byte = _mm256_set1_epi32(0xff);
     const __m256i fadeRb = _mm256_set1_epi32(int(m.rb)), fadeAg = _mm256_set1_epi32(int(m.ag));
-    const __m256i width = _mm256_set1_epi32(p.width), height = _mm256_set1_epi32(p.height);
+    const __m256i height = _mm256_set1_epi32(p.height);
+    const __m256i lastPair = _mm256_set1_epi32(p.width - 2),
+                  lastRow = _mm256_set1_epi32(p.height - 1);
     const __m256i one = _mm256_set1_epi32(1), none = _mm256_set1_epi32(-1);
     const __m256i stride = _mm256_set1_epi32(p.stride);
     const __m256i zero = _mm256_setzero_si256();
     const int* base = reinterpret_cast<const int*>(p.pixels);
     for (int i = 0; i < count; i += kLanes, d += kLanes, u += du * kLanes, v += dv * kLanes) {
         const int n = count - i < kLanes ? count - i : kLanes;
-        if (!fitsLanes(u, du) || !fitsLanes(v, dv)) {
+        if (p.width < 2 || !fitsLanes(u, du) || !fitsLanes(v, dv)) {
             anywhereScalar(d, p, u, v, du, dv, n, m);
             continue;
         }
@@ -195,28 +210,41 @@ __attribute__((target("avx2"))) void anywhereAvx2(uint32_t* d, const Picture& p,
         const __m256i xi = _mm256_srai_epi32(uu, kFraction), yi = _mm256_srai_epi32(vv, kFraction);
         const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, kFraction - 8), byte);
         const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vv, kFraction - 8), byte);
-        // Which of the two columns and two rows lie on the picture.
+        // Which of the two rows lie on the picture.
         const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), steps);
-        const __m256i left =
-            _mm256_and_si256(_mm256_cmpgt_epi32(xi, none), _mm256_cmpgt_epi32(width, xi));
-        const __m256i right =
-            _mm256_and_si256(_mm256_cmpgt_epi32(xi, _mm256_set1_epi32(-2)),
-                             _mm256_cmpgt_epi32(_mm256_sub_epi32(width, one), xi));
         const __m256i top = _mm256_and_si256(
             live, _mm256_and_si256(_mm256_cmpgt_epi32(yi, none), _mm256_cmpgt_epi32(height, yi)));
         const __m256i bottom = _mm256_and_si256(
             live, _mm256_and_si256(_mm256_cmpgt_epi32(yi, _mm256_set1_epi32(-2)),
                                    _mm256_cmpgt_epi32(_mm256_sub_epi32(height, one), yi)));
-        const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(yi, stride), xi);
-        const __m256i next = _mm256_add_epi32(index, stride);
-        const __m256i tl =
-            _mm256_mask_i32gather_epi32(zero, base, index, _mm256_and_si256(left, top), 4);
-        const __m256i tr = _mm256_mask_i32gather_epi32(zero, base, _mm256_add_epi32(index, one),
-                                                       _mm256_and_si256(right, top), 4);
-        const __m256i bl =
-            _mm256_mask_i32gather_epi32(zero, base, next, _mm256_and_si256(left, bottom), 4);
-        const __m256i br = _mm256_mask_i32gather_epi32(zero, base, _mm256_add_epi32(next, one),
-                                                       _mm256_and_si256(right, bottom), 4);
+        // Texel pairs as in insideAvx2, from where the column and rows are
+        // clamped onto the picture; then each texel taken from the pair's
+        // left or right, or nothing, as its column falls.
+        const __m256i column = _mm256_min_epi32(_mm256_max_epi32(xi, zero), lastPair);
+        const __m256i row =
+            _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(yi, zero), lastRow), stride);
+        const __m256i rowBelow = _mm256_mullo_epi32(
+            _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(yi, one), zero), lastRow), stride);
+        alignas(32) int at[8], below[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(row, column));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(below), _mm256_add_epi32(rowBelow, column));
+        const __m256i t0 = _mm256_set_epi64x(pairAt(base, at[5]), pairAt(base, at[4]),
+                                             pairAt(base, at[1]), pairAt(base, at[0]));
+        const __m256i t1 = _mm256_set_epi64x(pairAt(base, at[7]), pairAt(base, at[6]),
+                                             pairAt(base, at[3]), pairAt(base, at[2]));
+        const __m256i b0 = _mm256_set_epi64x(pairAt(base, below[5]), pairAt(base, below[4]),
+                                             pairAt(base, below[1]), pairAt(base, below[0]));
+        const __m256i b1 = _mm256_set_epi64x(pairAt(base, below[7]), pairAt(base, below[6]),
+                                             pairAt(base, below[3]), pairAt(base, below[2]));
+        const __m256i same = _mm256_cmpeq_epi32(xi, column);
+        const __m256i after = _mm256_cmpeq_epi32(xi, _mm256_add_epi32(column, one));
+        const __m256i before = _mm256_cmpeq_epi32(_mm256_add_epi32(xi, one), column);
+        const __m256i tl0 = lefts(t0, t1), tr0 = rights(t0, t1);
+        const __m256i bl0 = lefts(b0, b1), br0 = rights(b0, b1);
+        const __m256i tl = take(tl0, same, tr0, after, top);
+        const __m256i tr = take(tr0, same, tl0, before, top);
+        const __m256i bl = take(bl0, same, br0, after, bottom);
+        const __m256i br = take(br0, same, bl0, before, bottom);
         const __m256i source = blend8(tl, tr, bl, br, fx, fy, m.active, fadeRb, fadeAg);
         if (_mm256_testz_si256(source, source)) continue;  // nothing shows
         const __m256i inverse = halves(_mm256_sub_epi32(byte, _mm256_srli_epi32(source, 24)));
