@@ -31,19 +31,40 @@ Command::~Command() = default;
 
 namespace {
 
-// Narrows [x0, x1) to the pixels where u0 + du (X - start) lies in (lo, hi),
-// with a pixel to spare on each side.
-void narrow(double u0, double du, int start, double lo, double hi, int& x0, int& x1) {
-    if (du == 0) {
-        if (!(u0 > lo && u0 < hi)) x1 = x0;
-        return;
+// The row's pixels X where lo <= base + step X < hi: the ends are guessed in
+// floating point, then settled exactly on the integers.
+struct Line {
+    int64_t base = 0, step = 0;
+    double inverse = 0;  // 1 / step
+
+    void keep(int64_t lo, int64_t hi, int& x0, int& x1) const {
+        if (x0 >= x1) return;
+        if (step == 0) {
+            if (base < lo || base >= hi) x1 = x0;
+            return;
+        }
+        const int from = x0, to = x1;
+        // The first X from which `past` holds, `past` false then true.
+        auto first = [&](int64_t bound, auto past) {
+            int X =
+                int(std::clamp((double(bound) - double(base)) * inverse, double(from), double(to)));
+            while (X > from && past(X - 1)) --X;
+            while (X < to && !past(X)) ++X;
+            return X;
+        };
+        auto at = [&](int X) { return base + step * X; };
+        int start, end;
+        if (step > 0) {
+            start = first(lo, [&](int X) { return at(X) >= lo; });
+            end = first(hi, [&](int X) { return at(X) >= hi; });
+        } else {
+            start = first(hi, [&](int X) { return at(X) < hi; });
+            end = first(lo, [&](int X) { return at(X) < lo; });
+        }
+        x0 = std::max(x0, start);
+        x1 = std::max(x0, std::min(x1, end));
     }
-    double a = (lo - u0) / du, b = (hi - u0) / du;
-    if (a > b) std::swap(a, b);
-    const double first = std::floor(start + a) - 1, last = std::ceil(start + b) + 1;
-    if (first > x0) x0 = first >= x1 ? x1 : int(first);
-    if (last < x1) x1 = last <= x0 ? x0 : int(last);
-}
+};
 
 // --- carrying out one band ---------------------------------------------
 
@@ -117,25 +138,6 @@ void runBand(uint32_t* frame, int width, const Box& band, const std::vector<Comm
 
 constexpr double kOne = double(1 << kFraction);
 
-// One destination pixel from the four texels around (u, v), any of which
-// may lie off the picture.
-inline uint32_t sampleEdge(const Picture& p, bool pad, int64_t u, int64_t v) {
-    const int64_t xi = u >> kFraction, yi = v >> kFraction;
-    const uint32_t fx = uint32_t(u >> (kFraction - 8)) & 0xff;
-    const uint32_t fy = uint32_t(v >> (kFraction - 8)) & 0xff;
-    auto texel = [&](int64_t x, int64_t y) -> uint32_t {
-        if (pad) {
-            x = x < 0 ? 0 : x >= p.width ? p.width - 1 : x;
-            y = y < 0 ? 0 : y >= p.height ? p.height - 1 : y;
-        } else if (x < 0 || y < 0 || x >= p.width || y >= p.height) {
-            return 0;
-        }
-        return p.pixels[y * p.stride + x];
-    };
-    return bilinear(texel(xi, yi), texel(xi + 1, yi), texel(xi, yi + 1), texel(xi + 1, yi + 1), fx,
-                    fy);
-}
-
 // How many pixels from here on keep all four texels inside the picture
 // (0 when this one does not): exact, from the fixed-point steps.
 inline int64_t insideRun(int64_t u, int64_t du, int64_t limit) {
@@ -157,6 +159,7 @@ void sampleOver(uint32_t* frame, int frameStride, const Box& box, const Command&
     // the same for v), texel coordinates counted from the first centre.
     const int64_t uLimit = int64_t(w - 1) << kFraction, vLimit = int64_t(h - 1) << kFraction;
     const Modulation m = modulation(c.factor);
+    const double inverseU = du ? 1.0 / double(du) : 0, inverseV = dv ? 1.0 / double(dv) : 0;
     for (int Y = box.y0; Y < box.y1; ++Y) {
         // Positions relative to texel centres, for the pixel centres of the
         // row. A pixel's coordinates depend on where it is and nothing else
@@ -164,18 +167,41 @@ void sampleOver(uint32_t* frame, int frameStride, const Box& box, const Command&
         const double cy = Y + 0.5;
         const double u0 = c.ia * 0.5 + c.ic * cy + c.itx - 0.5;
         const double v0 = c.ib * 0.5 + c.id * cy + c.ity - 0.5;
-        int x0 = box.x0, x1 = box.x1;
-        if (!c.pad) {
-            // Only where some of the four texels lie inside the picture,
-            // with room for the fixed point's drift along a row.
-            constexpr double kDrift = 0.1;
-            narrow(u0, c.ia, 0, -1 - kDrift, w + kDrift, x0, x1);
-            narrow(v0, c.ib, 0, -1 - kDrift, h + kDrift, x0, x1);
-            if (x0 >= x1) continue;
-        }
-        int64_t u = std::llround(u0 * kOne) + du * x0;
-        int64_t v = std::llround(v0 * kOne) + dv * x0;
+        const Line lu{std::llround(u0 * kOne), du, inverseU};
+        const Line lv{std::llround(v0 * kOne), dv, inverseV};
         uint32_t* d = frame + std::ptrdiff_t(Y) * frameStride;
+        if (!c.pad) {
+            // Only the pixels with a texel on the picture show anything:
+            // -1 <= u >> kFraction < w, the same for v. Within them, the run
+            // whose four texels are all on it, taken whole vectors at a time,
+            // the rest (its edges) with the texels off the picture masked out.
+            int x0 = box.x0, x1 = box.x1;
+            lu.keep(-(int64_t(1) << kFraction), int64_t(w) << kFraction, x0, x1);
+            lv.keep(-(int64_t(1) << kFraction), int64_t(h) << kFraction, x0, x1);
+            if (x0 >= x1) continue;
+            int i0 = x0, i1 = x1;
+            lu.keep(0, uLimit, i0, i1);
+            lv.keep(0, vLimit, i0, i1);
+            if (i0 < i1) {
+                i0 = std::min(x0 + (i0 - x0 + kLanes - 1) / kLanes * kLanes, i1);
+                i1 = i0 + (i1 - i0) / kLanes * kLanes;
+            } else {
+                i0 = i1 = x1;
+            }
+            auto anywhere = [&](int from, int to) {
+                if (from < to)
+                    sampleAnywhere(d + from, p, lu.base + du * from, lv.base + dv * from, du, dv,
+                                   to - from, m);
+            };
+            anywhere(x0, i0);
+            if (i0 < i1)
+                sampleInside(d + i0, p, lu.base + du * i0, lv.base + dv * i0, du, dv, i1 - i0, m);
+            anywhere(i1, x1);
+            continue;
+        }
+        const int x0 = box.x0, x1 = box.x1;
+        int64_t u = lu.base + du * x0;
+        int64_t v = lv.base + dv * x0;
         for (int X = x0; X < x1;) {
             const int64_t run =
                 std::min({insideRun(u, du, uLimit), insideRun(v, dv, vLimit), int64_t(x1 - X)});

@@ -24,6 +24,15 @@ void insideScalar(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t d
     }
 }
 
+void anywhereScalar(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t du, int64_t dv,
+                    int count, const Modulation& m) {
+    for (int i = 0; i < count; ++i, u += du, v += dv, ++d) {
+        uint32_t s = sampleEdge(p, false, u, v);
+        if (m.active) s = modulate(s, m);
+        over(d, s);
+    }
+}
+
 #if KESTREL_RASTER_AVX2
 // The arithmetic of scale and over (SampleKernels.h), eight pixels at a time;
 // weights stand in both 16-bit halves of each lane.
@@ -73,6 +82,25 @@ __attribute__((target("avx2"))) inline __m256i halves(__m256i w) {
     return _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
 }
 
+// Eight pixels from their four texels each (columns left, right; rows top,
+// bottom) and their fractions: red and blue, then alpha and green, each
+// channel in a 16-bit half; the same sums as lerp and scale, without packing
+// between steps.
+__attribute__((target("avx2"))) inline __m256i blend8(__m256i tl, __m256i tr, __m256i bl,
+                                                      __m256i br, __m256i fx, __m256i fy, bool fade,
+                                                      __m256i fadeRb, __m256i fadeAg) {
+    const __m256i full = _mm256_set1_epi32(256);
+    const __m256i wy = halves(fy), vy = halves(_mm256_sub_epi32(full, fy));
+    const __m256i wx = halves(fx), vx = halves(_mm256_sub_epi32(full, fx));
+    const __m256i rb = mix(mix(low(tl), low(bl), wy, vy), mix(low(tr), low(br), wy, vy), wx, vx);
+    const __m256i ag =
+        mix(mix(high(tl), high(bl), wy, vy), mix(high(tr), high(br), wy, vy), wx, vx);
+    if (fade)
+        return _mm256_or_si256(fadeHalves(rb, fadeRb),
+                               _mm256_slli_epi32(fadeHalves(ag, fadeAg), 8));
+    return _mm256_or_si256(rb, _mm256_slli_epi32(ag, 8));
+}
+
 __attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, int64_t u, int64_t v,
                                                 int64_t du, int64_t dv, int count,
                                                 const Modulation& m) {
@@ -85,7 +113,7 @@ __attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, i
     const __m256i du8 = _mm256_set1_epi32(int32_t(du * 8)),
                   dv8 = _mm256_set1_epi32(int32_t(dv * 8));
     const __m256i stride = _mm256_set1_epi32(p.stride);
-    const __m256i byte = _mm256_set1_epi32(0xff), full = _mm256_set1_epi32(256);
+    const __m256i byte = _mm256_set1_epi32(0xff);
     const __m256i fadeRb = _mm256_set1_epi32(int(m.rb)), fadeAg = _mm256_set1_epi32(int(m.ag));
     const int* base = reinterpret_cast<const int*>(p.pixels);
     const int* below = base + p.stride;
@@ -113,22 +141,8 @@ __attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, i
                                              pair(below + at[1]), pair(below + at[0]));
         const __m256i b1 = _mm256_set_epi64x(pair(below + at[7]), pair(below + at[6]),
                                              pair(below + at[3]), pair(below + at[2]));
-        const __m256i tl = lefts(t0, t1), tr = rights(t0, t1);
-        const __m256i bl = lefts(b0, b1), br = rights(b0, b1);
-        const __m256i wy = halves(fy), vy = halves(_mm256_sub_epi32(full, fy));
-        const __m256i wx = halves(fx), vx = halves(_mm256_sub_epi32(full, fx));
-        // Red and blue, then alpha and green, each channel in a 16-bit half:
-        // the same sums as lerp and scale, without packing between steps.
-        const __m256i rb =
-            mix(mix(low(tl), low(bl), wy, vy), mix(low(tr), low(br), wy, vy), wx, vx);
-        const __m256i ag =
-            mix(mix(high(tl), high(bl), wy, vy), mix(high(tr), high(br), wy, vy), wx, vx);
-        __m256i source;
-        if (m.active)
-            source = _mm256_or_si256(fadeHalves(rb, fadeRb),
-                                     _mm256_slli_epi32(fadeHalves(ag, fadeAg), 8));
-        else
-            source = _mm256_or_si256(rb, _mm256_slli_epi32(ag, 8));
+        const __m256i source = blend8(lefts(t0, t1), rights(t0, t1), lefts(b0, b1), rights(b0, b1),
+                                      fx, fy, m.active, fadeRb, fadeAg);
         __m256i* out = reinterpret_cast<__m256i*>(d);
         const __m256i alpha = _mm256_srli_epi32(source, 24);
         if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, byte)) == -1) {
@@ -142,6 +156,108 @@ __attribute__((target("avx2"))) void insideAvx2(uint32_t* d, const Picture& p, i
         vv = _mm256_add_epi32(vv, dv8);
     }
     insideScalar(d, p, u + du * i, v + dv * i, du, dv, count - i, m);
+}
+
+inline long long pairAt(const int* row, int offset) {
+    long long value;
+    std::memcpy(&value, row + offset, sizeof value);
+    return value;
+}
+
+// a where `ifA`, b where `ifB`, nothing elsewhere or outside `within`.
+__attribute__((target("avx2"))) inline __m256i take(__m256i a, __m256i ifA, __m256i b, __m256i ifB,
+                                                    __m256i within) {
+    return _mm256_and_si256(within,
+                            _mm256_or_si256(_mm256_and_si256(a, ifA), _mm256_and_si256(b, ifB)));
+}
+
+// Whether the lanes of eight pixels from `u` on, stepping by `du`, keep
+// their coordinates well inside 32 bits.
+inline bool fitsLanes(int64_t u, int64_t du) {
+    constexpr int64_t kRoom = int64_t(1) << 30;
+    const int64_t last = u + du * (kLanes - 1);
+    return du > -kRoom / kLanes && du < kRoom / kLanes && u > -kRoom && u < kRoom &&
+           last > -kRoom && last < kRoom;
+}
+
+// The texels off the picture are masked out of the loads and read as
+// nothing, as sampleEdge has them; so are the lanes past `count`.
+__attribute__((target("avx2"))) void anywhereAvx2(uint32_t* d, const Picture& p, int64_t u,
+                                                  int64_t v, int64_t du, int64_t dv, int count,
+                                                  const Modulation& m) {
+    const __m256i steps = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i byte = _mm256_set1_epi32(0xff);
+    const __m256i fadeRb = _mm256_set1_epi32(int(m.rb)), fadeAg = _mm256_set1_epi32(int(m.ag));
+    const __m256i height = _mm256_set1_epi32(p.height);
+    const __m256i lastPair = _mm256_set1_epi32(p.width - 2),
+                  lastRow = _mm256_set1_epi32(p.height - 1);
+    const __m256i one = _mm256_set1_epi32(1), none = _mm256_set1_epi32(-1);
+    const __m256i stride = _mm256_set1_epi32(p.stride);
+    const __m256i zero = _mm256_setzero_si256();
+    const int* base = reinterpret_cast<const int*>(p.pixels);
+    for (int i = 0; i < count; i += kLanes, d += kLanes, u += du * kLanes, v += dv * kLanes) {
+        const int n = count - i < kLanes ? count - i : kLanes;
+        if (p.width < 2 || !fitsLanes(u, du) || !fitsLanes(v, dv)) {
+            anywhereScalar(d, p, u, v, du, dv, n, m);
+            continue;
+        }
+        const __m256i uu =
+            _mm256_add_epi32(_mm256_set1_epi32(int32_t(u)),
+                             _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(du))));
+        const __m256i vv =
+            _mm256_add_epi32(_mm256_set1_epi32(int32_t(v)),
+                             _mm256_mullo_epi32(steps, _mm256_set1_epi32(int32_t(dv))));
+        const __m256i xi = _mm256_srai_epi32(uu, kFraction), yi = _mm256_srai_epi32(vv, kFraction);
+        const __m256i fx = _mm256_and_si256(_mm256_srli_epi32(uu, kFraction - 8), byte);
+        const __m256i fy = _mm256_and_si256(_mm256_srli_epi32(vv, kFraction - 8), byte);
+        // Which of the two rows lie on the picture.
+        const __m256i live = _mm256_cmpgt_epi32(_mm256_set1_epi32(n), steps);
+        const __m256i top = _mm256_and_si256(
+            live, _mm256_and_si256(_mm256_cmpgt_epi32(yi, none), _mm256_cmpgt_epi32(height, yi)));
+        const __m256i bottom = _mm256_and_si256(
+            live, _mm256_and_si256(_mm256_cmpgt_epi32(yi, _mm256_set1_epi32(-2)),
+                                   _mm256_cmpgt_epi32(_mm256_sub_epi32(height, one), yi)));
+        // Texel pairs as in insideAvx2, from where the column and rows are
+        // clamped onto the picture; then each texel taken from the pair's
+        // left or right, or nothing, as its column falls.
+        const __m256i column = _mm256_min_epi32(_mm256_max_epi32(xi, zero), lastPair);
+        const __m256i row =
+            _mm256_mullo_epi32(_mm256_min_epi32(_mm256_max_epi32(yi, zero), lastRow), stride);
+        const __m256i rowBelow = _mm256_mullo_epi32(
+            _mm256_min_epi32(_mm256_max_epi32(_mm256_add_epi32(yi, one), zero), lastRow), stride);
+        alignas(32) int at[8], below[8];
+        _mm256_store_si256(reinterpret_cast<__m256i*>(at), _mm256_add_epi32(row, column));
+        _mm256_store_si256(reinterpret_cast<__m256i*>(below), _mm256_add_epi32(rowBelow, column));
+        const __m256i t0 = _mm256_set_epi64x(pairAt(base, at[5]), pairAt(base, at[4]),
+                                             pairAt(base, at[1]), pairAt(base, at[0]));
+        const __m256i t1 = _mm256_set_epi64x(pairAt(base, at[7]), pairAt(base, at[6]),
+                                             pairAt(base, at[3]), pairAt(base, at[2]));
+        const __m256i b0 = _mm256_set_epi64x(pairAt(base, below[5]), pairAt(base, below[4]),
+                                             pairAt(base, below[1]), pairAt(base, below[0]));
+        const __m256i b1 = _mm256_set_epi64x(pairAt(base, below[7]), pairAt(base, below[6]),
+                                             pairAt(base, below[3]), pairAt(base, below[2]));
+        const __m256i same = _mm256_cmpeq_epi32(xi, column);
+        const __m256i after = _mm256_cmpeq_epi32(xi, _mm256_add_epi32(column, one));
+        const __m256i before = _mm256_cmpeq_epi32(_mm256_add_epi32(xi, one), column);
+        const __m256i tl0 = lefts(t0, t1), tr0 = rights(t0, t1);
+        const __m256i bl0 = lefts(b0, b1), br0 = rights(b0, b1);
+        const __m256i tl = take(tl0, same, tr0, after, top);
+        const __m256i tr = take(tr0, same, tl0, before, top);
+        const __m256i bl = take(bl0, same, br0, after, bottom);
+        const __m256i br = take(br0, same, bl0, before, bottom);
+        const __m256i source = blend8(tl, tr, bl, br, fx, fy, m.active, fadeRb, fadeAg);
+        if (_mm256_testz_si256(source, source)) continue;  // nothing shows
+        const __m256i inverse = halves(_mm256_sub_epi32(byte, _mm256_srli_epi32(source, 24)));
+        int* out = reinterpret_cast<int*>(d);
+        if (n == kLanes) {
+            const __m256i old = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(out));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                                _mm256_add_epi32(source, scale8(old, inverse)));
+        } else {
+            const __m256i old = _mm256_maskload_epi32(out, live);
+            _mm256_maskstore_epi32(out, live, _mm256_add_epi32(source, scale8(old, inverse)));
+        }
+    }
 }
 
 const bool kHasAvx2 = __builtin_cpu_supports("avx2");
@@ -277,6 +393,17 @@ void sampleInside(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t d
     }
 #endif
     insideScalar(d, p, u, v, du, dv, count, m);
+}
+
+void sampleAnywhere(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t du, int64_t dv,
+                    int count, const Modulation& m) {
+#if KESTREL_RASTER_AVX2
+    if (kHasAvx2) {
+        anywhereAvx2(d, p, u, v, du, dv, count, m);
+        return;
+    }
+#endif
+    anywhereScalar(d, p, u, v, du, dv, count, m);
 }
 
 }  // namespace kestrel::raster

@@ -75,9 +75,36 @@ inline uint32_t bilinear(uint32_t tl, uint32_t tr, uint32_t bl, uint32_t br, uin
     return lerp(lerp(tl, bl, fy), lerp(tr, br, fy), fx);
 }
 
+// The pixels a vector kernel takes at a time (the narrower one).
+constexpr int kLanes = 8;
+
+// One pixel from the four texels around (u, v), any of which may lie off
+// the picture: they repeat its edge (pad) or count as nothing.
+inline uint32_t sampleEdge(const Picture& p, bool pad, int64_t u, int64_t v) {
+    const int64_t xi = u >> kFraction, yi = v >> kFraction;
+    const uint32_t fx = uint32_t(u >> (kFraction - 8)) & 0xff;
+    const uint32_t fy = uint32_t(v >> (kFraction - 8)) & 0xff;
+    auto texel = [&](int64_t x, int64_t y) -> uint32_t {
+        if (pad) {
+            x = x < 0 ? 0 : x >= p.width ? p.width - 1 : x;
+            y = y < 0 ? 0 : y >= p.height ? p.height - 1 : y;
+        } else if (x < 0 || y < 0 || x >= p.width || y >= p.height) {
+            return 0;
+        }
+        return p.pixels[y * p.stride + x];
+    };
+    return bilinear(texel(xi, yi), texel(xi + 1, yi), texel(xi, yi + 1), texel(xi + 1, yi + 1), fx,
+                    fy);
+}
+
 // `count` pixels from (u, v) on, stepping by (du, dv), blended over d; all
 // four texels of each lie inside the picture.
 void sampleInside(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t du, int64_t dv,
                   int count, const Modulation& m);
+
+// The same anywhere: texels off the picture count as nothing (the edges of
+// a turned picture).
+void sampleAnywhere(uint32_t* d, const Picture& p, int64_t u, int64_t v, int64_t du, int64_t dv,
+                    int count, const Modulation& m);
 
 }  // namespace kestrel::raster

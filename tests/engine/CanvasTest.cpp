@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 
 #include "GraphicsTestSupport.h"
 #include "kestrel/AutoreleasePool.h"
@@ -424,4 +425,81 @@ TEST_F(CanvasTest, ATextureLetGoOfAfterDrawingStillShows) {
     AutoreleasePool::drain();  // both textures are gone but for the canvas
     EXPECT_EQ(at(canvas, 0, 0), kGreen);
     EXPECT_NEAR(blueOf(at(canvas, 3, 3)), 254, 1);
+}
+
+TEST_F(CanvasTest, TurnedPictureEdgesFadeAsIfTransparentTexelsSurroundedThem) {
+    // Off a turned picture its texels count as transparent: so drawing it
+    // must leave exactly the pixels of the same picture framed by three
+    // transparent texels, shifted back by as much (the frame makes every
+    // edge pixel an inner one). Transforms with short binary fractions keep
+    // both placements exact; none enlarges, so that the fade stays within
+    // the pixel of slack a turned picture is given. Strips one and three pixels wide cut the rows
+    // at other places again. Thin and tiny pictures too, with transparent
+    // texels among the rest.
+    struct Case {
+        int width, height;
+        AffineTransform place;
+    };
+    const Case cases[] = {
+        {1, 7, {0.5f, -0.5f, 0.5f, 0.5f, 40.375f, 30.625f}},
+        {2, 5, {-0.5f, -0.5f, 0.5f, -0.5f, 60.25f, 70.5f}},
+        {7, 1, {0.75f, 0.25f, -0.25f, 0.25f, 30.5f, 50.125f}},
+        {3, 3, {0.5f, -0.5f, 0.25f, 0.25f, 40.5f, 20.25f}},
+        {12, 60, {-0.75f, 0.25f, -0.25f, -0.25f, 70.625f, 60.375f}},
+        {40, 9, {0.5f, 0.5f, -0.5f, 0.5f, 20.125f, 60.75f}},
+    };
+    constexpr int kFrame = 3, kSide = 128;
+    uint32_t seed = 7;
+    for (const Case& k : cases) {
+        const int fw = k.width + 2 * kFrame, fh = k.height + 2 * kFrame;
+        std::vector<uint32_t> pixels(std::size_t(k.width) * k.height), framed(std::size_t(fw) * fh);
+        for (int y = 0; y < k.height; ++y) {
+            for (int x = 0; x < k.width; ++x) {
+                seed = seed * 1664525u + 1013904223u;
+                const uint32_t a = (seed >> 24) % 3 == 0 ? 0 : (seed >> 24) | 0x40;
+                const uint32_t p = a << 24 | (((seed >> 16) & 0xff) * a / 255) << 16 |
+                                   (((seed >> 8) & 0xff) * a / 255) << 8 | (a / 3);
+                pixels[std::size_t(y) * k.width + x] = p;
+                framed[std::size_t(y + kFrame) * fw + x + kFrame] = p;
+            }
+        }
+        Texture* bare = Texture::createWithPixels(k.width, k.height, pixels, "bare");
+        Texture* inFrame = Texture::createWithPixels(fw, fh, framed, "framed");
+        auto draw = [&](Canvas& canvas, bool withFrame) {
+            Texture& t = withFrame ? *inFrame : *bare;
+            const Rect all(0, 0, float(t.pixelWidth()), float(t.pixelHeight()));
+            const AffineTransform back =
+                withFrame ? AffineTransform::translation(-kFrame, -kFrame) : AffineTransform();
+            canvas.drawTexture(t, all, k.place * back, 255, Color3::white());
+            canvas.drawTexture(t, all, AffineTransform::translation(3, -2) * k.place * back, 180,
+                               Color3(200, 120, 255));
+        };
+        auto fresh = [&] {
+            auto canvas = std::make_unique<Canvas>(kSide, kSide);
+            canvas->clear(Color4(30, 60, 90, 255));
+            return canvas;
+        };
+        auto expected = fresh();
+        draw(*expected, true);
+        auto whole = fresh();
+        draw(*whole, false);
+        std::vector<std::unique_ptr<Canvas>> tried;
+        tried.push_back(std::move(whole));
+        for (int strip : {1, 3}) {
+            tried.push_back(fresh());
+            for (int x = 0; x < kSide; x += strip) {
+                tried.back()->pushClip(Rect(float(x), 0, float(strip), kSide));
+                draw(*tried.back(), false);
+                tried.back()->popClip();
+            }
+        }
+        int changed = 0;
+        for (int i = 0; i < kSide * kSide; ++i) changed += expected->pixels()[i] != 0xff1e3c5au;
+        EXPECT_GT(changed, k.width * k.height / 8) << k.width << "x" << k.height;
+        for (std::size_t n = 0; n < tried.size(); ++n)
+            for (int i = 0; i < kSide * kSide; ++i)
+                ASSERT_EQ(tried[n]->pixels()[i], expected->pixels()[i])
+                    << k.width << "x" << k.height << " try " << n << " at " << i % kSide << ","
+                    << i / kSide;
+    }
 }
