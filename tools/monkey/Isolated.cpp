@@ -12,6 +12,7 @@ namespace {
 
 // Waits for the child and says how it ended.
 Isolated::Outcome finished(pid_t child, Isolated::Outcome outcome) {
+    outcome.pid = static_cast<long>(child);
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }

@@ -14,6 +14,7 @@ class Isolated {
         bool exited = false;  // else it died of `signal`
         int code = 0;
         int signal = 0;
+        long pid = 0;  // the child's, once it has gone
         bool crashed() const { return !exited; }
     };
     // The work returns the child's exit code.

@@ -23,13 +23,14 @@ namespace {
 // A writable folder of the session's own, in memory where the system has
 // a memory file system: the store's flushes wait for the disk otherwise,
 // and they are not what the monkey measures.
+// Named by the process, so that a parent can remove the folder of a child
+// that crashed.
 std::string scratchFolder() {
+    const std::string folder = Monkey::scratchFolderOf(static_cast<long>(getpid()));
     std::error_code ec;
-    std::filesystem::path base = "/dev/shm";
-    if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path(ec);
-    std::string pattern = (base / "velvetine-monkey-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
+    std::filesystem::remove_all(folder, ec);
+    if (!std::filesystem::create_directories(folder, ec)) return {};
+    return folder;
 }
 
 // Phones and tablets of other shapes, and languages with their own texts
@@ -40,6 +41,18 @@ const Monkey::Device kDevices[] = {
 };
 
 }  // namespace
+
+std::string Monkey::scratchFolderOf(long pid) {
+    std::error_code ec;
+    std::filesystem::path base = "/dev/shm";
+    if (!std::filesystem::is_directory(base, ec)) base = std::filesystem::temp_directory_path(ec);
+    return (base / ("velvetine-monkey-" + std::to_string(pid))).string();
+}
+
+void Monkey::removeScratchFolderOf(long pid) {
+    std::error_code ec;
+    std::filesystem::remove_all(scratchFolderOf(pid), ec);
+}
 
 Monkey::Device Monkey::deviceFor(uint64_t seed) {
     return kDevices[seed % (sizeof kDevices / sizeof kDevices[0])];
@@ -178,6 +191,7 @@ uint64_t Monkey::crashTrial(uint64_t seed, const std::vector<runner::Command>& c
     std::string output;
     const Isolated::Outcome outcome = Isolated::spawn(arguments, &output);
     std::remove(name);
+    removeScratchFolderOf(outcome.pid);
     // A replay that holds exits with 0, one with a breach with kReplayBreach;
     // anything else is the game dying, at the event its note names.
     if (outcome.exited && (outcome.code == 0 || outcome.code == kReplayBreach)) return 0;

@@ -57,6 +57,12 @@ class Monkey {
         const char* language;
     };
     static Device deviceFor(uint64_t seed);
+
+    // The writable folder of the sessions of a process (in memory where the
+    // system has a memory file system), and its removal once a child that
+    // may have crashed is gone.
+    static std::string scratchFolderOf(long pid);
+    static void removeScratchFolderOf(long pid);
     static std::string runnerArguments(uint64_t seed);
 
     // The commands as a runner script whose comments say what failed and how

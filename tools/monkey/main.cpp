@@ -212,6 +212,7 @@ int main(int argc, char** argv) {
         }
         const monkey::Isolated::Outcome outcome =
             monkey::Isolated::run([&]() { return playSeed(monkey, a, seed); }, false);
+        monkey::Monkey::removeScratchFolderOf(outcome.pid);
         if (outcome.exited && (outcome.code == 0 || outcome.code == kFailed)) {
             if (outcome.code != 0) status = 1;
             continue;
@@ -224,12 +225,13 @@ int main(int argc, char** argv) {
                     outcome.exited ? "exit status" : "signal",
                     outcome.exited ? outcome.code : outcome.signal);
         std::fflush(stdout);
-        monkey::Isolated::run(
+        const monkey::Isolated::Outcome writer = monkey::Isolated::run(
             [&]() {
                 writeFailure(monkey, a, seed, event, monkey::Monkey::kCrash, "the game crashed");
                 return 0;
             },
             true);
+        monkey::Monkey::removeScratchFolderOf(writer.pid);
     }
     return status;
 }
