@@ -255,4 +255,6 @@ void EngineHooks::reset(Director& director) {
     director.lastFrame_.reset();
 }
 
+Scene* EngineHooks::pendingScene(const Director& director) { return director.pending_.get(); }
+
 }  // namespace kestrel

@@ -18,6 +18,7 @@ class Layer;
 class Node;
 class NotificationCenter;
 class Ref;
+class Scene;
 class UserDefaults;
 
 // The way in for the testing library (engine/testing) alone: it puts the
@@ -51,12 +52,20 @@ struct EngineHooks {
     // The next base initialisations of layers fail, as an out-of-memory would.
     static void failNextLayerInits(int count);
 
+    // The scene the next scene-change point will run; nothing when none waits.
+    static Scene* pendingScene(const Director& director);
     static std::vector<const Action*> actionsOf(const ActionManager& manager, const Node* target);
     static std::size_t targetCount(const ActionManager& manager);
+    // Every node with an action running, in serving order.
+    static std::vector<const Node*> actionTargets(const ActionManager& manager);
     static std::vector<Scheduler::TimerInfo> pendingTimers(const Scheduler& scheduler,
                                                            const Ref* target);
     static std::size_t timerCount(const Scheduler& scheduler);
     static std::size_t updateCount(const Scheduler& scheduler);
+    // Every node with a per-frame update, in scheduling order.
+    static std::vector<const Node*> updateTargets(const Scheduler& scheduler);
+    // The child names the parent as its own, the parent knowing nothing of it.
+    static void setParentOnly(Node& child, Node* parent);
     static std::vector<TouchDispatcher::Registration> registrations(
         const TouchDispatcher& dispatcher);
     static bool isTargeted(const TouchDispatcher& dispatcher, const TouchDelegate* delegate);

@@ -7,6 +7,7 @@
 #include <typeinfo>
 #include <unordered_map>
 
+#include "EngineHooks.h"
 #include "kestrel/ActionManager.h"
 #include "kestrel/Log.h"
 #include "kestrel/Scheduler.h"
@@ -415,5 +416,7 @@ std::string Node::describe() const {
     if (name.compare(0, prefix.size(), prefix) == 0) name.erase(0, prefix.size());
     return name;
 }
+
+void EngineHooks::setParentOnly(Node& child, Node* parent) { child.parent_ = parent; }
 
 }  // namespace kestrel

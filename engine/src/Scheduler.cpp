@@ -261,6 +261,13 @@ std::size_t EngineHooks::updateCount(const Scheduler& scheduler) {
     return n;
 }
 
+std::vector<const Node*> EngineHooks::updateTargets(const Scheduler& scheduler) {
+    std::vector<const Node*> out;
+    for (const auto& u : scheduler.impl_->updates)
+        if (!u->dead) out.push_back(u->target);
+    return out;
+}
+
 void EngineHooks::reset(Scheduler& scheduler) {
     Scheduler::Impl& impl = *scheduler.impl_;
     for (auto& t : impl.timers) t->dead = true;

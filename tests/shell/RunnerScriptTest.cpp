@@ -6,6 +6,30 @@
 #include "Options.h"
 #include "Script.h"
 
+namespace runner::cmd {
+// Field by field, for the round trip of the writer.
+bool operator==(const Wait& a, const Wait& b) { return a.seconds == b.seconds; }
+bool operator==(const Frames& a, const Frames& b) { return a.count == b.count; }
+bool operator==(const Tap& a, const Tap& b) { return a.x == b.x && a.y == b.y; }
+bool operator==(const Touch& a, const Touch& b) {
+    return a.phase == b.phase && a.x == b.x && a.y == b.y && a.id == b.id;
+}
+bool operator==(const Drag& a, const Drag& b) {
+    return a.x1 == b.x1 && a.y1 == b.y1 && a.x2 == b.x2 && a.y2 == b.y2 && a.seconds == b.seconds &&
+           a.id == b.id;
+}
+bool operator==(const Back&, const Back&) { return true; }
+bool operator==(const Background&, const Background&) { return true; }
+bool operator==(const Foreground&, const Foreground&) { return true; }
+bool operator==(const Reinit&, const Reinit&) { return true; }
+bool operator==(const ScaleMyView& a, const ScaleMyView& b) {
+    return a.null == b.null && a.text == b.text;
+}
+bool operator==(const HostCallback& a, const HostCallback& b) { return a.which == b.which; }
+bool operator==(const Shot& a, const Shot& b) { return a.name == b.name; }
+bool operator==(const Seed& a, const Seed& b) { return a.seed == b.seed; }
+}  // namespace runner::cmd
+
 namespace {
 
 namespace cmd = runner::cmd;
@@ -192,6 +216,55 @@ TEST(RunnerScript, WaitsAreWholeFramesAtSixtyASecond) {
     // Far more frames than a count holds: as many as it can.
     EXPECT_EQ(frames(5), UINT64_MAX);
     EXPECT_EQ(frames(6), UINT64_MAX);
+}
+
+TEST(RunnerScript, EveryCommandIsWrittenAsALineThatReadsBackTheSame) {
+    using Phase = cmd::Touch::Phase;
+    using Which = cmd::HostCallback::Which;
+    const std::vector<runner::CommandBody> commands = {
+        cmd::Wait{0},
+        cmd::Wait{0.1},
+        cmd::Wait{1.0 / 3},
+        cmd::Wait{1e300},
+        cmd::Frames{0},
+        cmd::Frames{UINT64_MAX / 2},
+        cmd::Tap{398, 177},
+        cmd::Tap{0.1f, -1e-7f},
+        cmd::Tap{123456.789f, 3.4e38f},
+        cmd::Touch{Phase::Down, 10.5f, 20.25f, 0},
+        cmd::Touch{Phase::Move, -0.3f, 1.0f / 3, 4},
+        cmd::Touch{Phase::Up, 700, 1024, 2147483647},
+        cmd::Touch{Phase::Cancel, 1, 2, 3},
+        cmd::Drag{600, 537, 200.7f, 537, 0.2, 2},
+        cmd::Drag{0, 0, 0, 0, 0, 0},
+        cmd::Back{},
+        cmd::Background{},
+        cmd::Foreground{},
+        cmd::Reinit{},
+        cmd::ScaleMyView{"89", false},
+        cmd::ScaleMyView{"", false},
+        cmd::ScaleMyView{"", true},
+        cmd::ScaleMyView{"null", false},
+        cmd::ScaleMyView{"  two  blanks ", false},
+        cmd::ScaleMyView{"a \"quote\" and \\ # not a comment", false},
+        cmd::ScaleMyView{std::string(500, '9'), false},
+        cmd::HostCallback{Which::SaveShare},
+        cmd::HostCallback{Which::IsAdColonyAdAvailable},
+        cmd::HostCallback{Which::AdColonyVideoShown},
+        cmd::Shot{"09-hiddenobjects"},
+        cmd::Seed{18446744073709551615ULL / 10},
+    };
+    std::string text;
+    for (const auto& body : commands) text += runner::writeCommand(body) + "\n";
+    const runner::Script script = runner::parseScript(text, "written");
+    ASSERT_TRUE(script.ok()) << script.error << "\n" << text;
+    ASSERT_EQ(script.commands.size(), commands.size()) << text;
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        EXPECT_TRUE(script.commands[i].body == commands[i]) << runner::writeCommand(commands[i]);
+    // Numbers in their shortest form, as a person would write them.
+    EXPECT_EQ(runner::writeCommand(cmd::Drag{600, 537, 200.7f, 537, 0.2, 2}),
+              "drag 600 537 200.7 537 0.2 2");
+    EXPECT_EQ(runner::writeCommand(cmd::ScaleMyView{"", true}), "call ScaleMyView null");
 }
 
 TEST(RunnerOutput, TimeHasThreeDecimals) {

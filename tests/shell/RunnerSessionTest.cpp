@@ -7,7 +7,10 @@
 
 #include "CollectServer.h"
 #include "RunnerFixture.h"
+#include "kestrel/AudioEngine.h"
+#include "kestrel/Director.h"
 #include "shell/AnalyticsSettings.h"
+#include "shell/GameState.h"
 #include "shell/GoogleAnalytics.h"
 #include "shell/SplashActivity.h"
 
@@ -204,6 +207,40 @@ TEST_F(RunnerSessionTest, TheTourVisitsTheScenesThatExist) {
     for (const char* picture : {"01-splash", "02-title", "03-chooser", "04-spa", "05-makeup",
                                 "06-hairsalon", "07-dressup", "08-sewing", "09-hiddenobjects"})
         EXPECT_TRUE(std::filesystem::is_regular_file(shots + "/" + picture + ".png")) << picture;
+}
+
+TEST_F(RunnerSessionTest, StepByStepPlaysAsRunDoes) {
+    const runner::ParsedOptions parsed = runner::parseOptions(
+        {"--content", TEST_CONTENT_DIR, "--writable", writableFolder(), "--seed", "1", "-"});
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    const runner::Script script = runner::tourScript();
+    std::vector<std::string> whole, steps;
+    {
+        runner::Session session(
+            parsed.options, [&](const std::string& line) { whole.push_back(line); },
+            [](const std::string&) {});
+        EXPECT_EQ(session.run(script), 0);
+    }
+    restoreInitialGameState();
+    uint64_t frames = 0;
+    std::vector<std::string> framesSeen;
+    {
+        runner::Session session(
+            parsed.options, [&](const std::string& line) { steps.push_back(line); },
+            [](const std::string&) {});
+        session.setFrameHook([&] {
+            ++frames;
+            framesSeen.push_back(std::to_string(kestrel::Director::shared().getTotalFrames()));
+        });
+        ASSERT_TRUE(session.start());
+        for (const runner::Command& command : script.commands) session.play(command);
+        EXPECT_EQ(session.finish(), 0);
+    }
+    EXPECT_EQ(steps, whole);
+    // The hook comes once after each frame, the frame counted already.
+    ASSERT_GT(frames, 1000u);
+    EXPECT_EQ(framesSeen.front(), "1");
+    EXPECT_EQ(framesSeen.back(), std::to_string(frames));
 }
 
 TEST_F(RunnerSessionTest, AMissingContentFolderStopsBeforeLaunch) {

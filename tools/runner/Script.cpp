@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 
@@ -266,7 +267,74 @@ CommandBody parseLine(LineReader& r, const std::string& body) {
     return cmd::Back{};
 }
 
+// The shortest text that reads back as the same number: plain decimals
+// where they are short, else the fewest significant digits.
+template <class Number>
+std::string shortest(Number value) {
+    char text[48];
+    auto readsBack = [&] { return static_cast<Number>(std::strtod(text, nullptr)) == value; };
+    const double magnitude = std::fabs(static_cast<double>(value));
+    if (magnitude == 0 || (magnitude >= 1e-4 && magnitude < 1e15)) {
+        for (int decimals = 0; decimals <= 20; ++decimals) {
+            std::snprintf(text, sizeof text, "%.*f", decimals, static_cast<double>(value));
+            if (readsBack()) return text;
+        }
+    }
+    for (int digits = 1; digits <= 17; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (readsBack()) break;
+    }
+    return text;
+}
+
+std::string point(float x, float y) { return shortest(x) + " " + shortest(y); }
+
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        out += c == '\n' ? ' ' : c;
+    }
+    return out + "\"";
+}
+
 }  // namespace
+
+std::string writeCommand(const CommandBody& body) {
+    static const char* const kPhases[] = {"down", "move", "up", "cancel"};
+    static const char* const kCallbacks[] = {"saveShareCallback", "isAdColonyAdAvailable",
+                                             "AdColonyVideoShown"};
+    struct Writer {
+        std::string operator()(const cmd::Wait& w) const { return "wait " + shortest(w.seconds); }
+        std::string operator()(const cmd::Frames& f) const {
+            return "frames " + std::to_string(f.count);
+        }
+        std::string operator()(const cmd::Tap& t) const { return "tap " + point(t.x, t.y); }
+        std::string operator()(const cmd::Touch& t) const {
+            return std::string(kPhases[static_cast<int>(t.phase)]) + " " + point(t.x, t.y) + " " +
+                   std::to_string(t.id);
+        }
+        std::string operator()(const cmd::Drag& d) const {
+            return "drag " + point(d.x1, d.y1) + " " + point(d.x2, d.y2) + " " +
+                   shortest(d.seconds) + " " + std::to_string(d.id);
+        }
+        std::string operator()(const cmd::Back&) const { return "back"; }
+        std::string operator()(const cmd::Background&) const { return "background"; }
+        std::string operator()(const cmd::Foreground&) const { return "foreground"; }
+        std::string operator()(const cmd::Reinit&) const { return "reinit"; }
+        std::string operator()(const cmd::ScaleMyView& c) const {
+            return "call ScaleMyView " + (c.null ? std::string("null") : quoted(c.text));
+        }
+        std::string operator()(const cmd::HostCallback& c) const {
+            return std::string("call ") + kCallbacks[static_cast<int>(c.which)];
+        }
+        std::string operator()(const cmd::Shot& s) const { return "shot " + s.name; }
+        std::string operator()(const cmd::Seed& s) const {
+            return "seed " + std::to_string(s.seed);
+        }
+    };
+    return std::visit(Writer{}, body);
+}
 
 uint64_t framesFor(double seconds) {
     const double n = std::nearbyint(seconds * 60.0);

@@ -78,6 +78,12 @@ struct Script {
 // null stands for no string at all.
 Script parseScript(const std::string& source, const std::string& sourceName);
 
+// The script line of a command, which parseScript reads back as the same
+// command: numbers in their shortest exact form, the banner text in quotes.
+// A text with a line break cannot be written on one line; its breaks are
+// written as blanks.
+std::string writeCommand(const CommandBody& body);
+
 // A whole number as scripts and options write it: decimal digits only, at
 // most 19 of them, so that it always fits.
 bool parseWholeNumber(const std::string& text, uint64_t* out);

@@ -43,14 +43,15 @@ struct Each : Steps... {
 template <class... Steps>
 Each(Steps...) -> Each<Steps...>;
 
-// The class of the scene's layer: its first child that is a layer.
-std::string layerClass(const Scene* scene) {
+}  // namespace
+
+std::string Session::layerClass(const Scene* scene) {
     for (const Node* child : scene->getChildren())
         if (dynamic_cast<const Layer*>(child)) return child->describe();
     return scene->describe();
 }
 
-std::vector<const Scene*> scenesOnStage() {
+std::vector<const Scene*> Session::scenesOnStage() {
     const Scene* running = Director::shared().getRunningScene();
     if (!running) return {};
     if (const auto* transition = dynamic_cast<const TransitionScene*>(running)) {
@@ -61,8 +62,6 @@ std::vector<const Scene*> scenesOnStage() {
     }
     return {running};
 }
-
-}  // namespace
 
 Session::Session(Options options, Output output, Notice notice)
     : options_(std::move(options)), output_(std::move(output)), notice_(std::move(notice)) {}
@@ -162,12 +161,23 @@ void Session::listen() {
 }
 
 int Session::run(const Script& script) {
-    if (!prepare()) return 1;
+    if (!start()) return 1;
+    for (const Command& command : script.commands) play(command);
+    return finish();
+}
+
+bool Session::start() {
+    if (!prepare()) return false;
     listen();
     NativeEntry::onLoad(nullptr);
     NativeEntry::init(options_.frameWidth, options_.frameHeight);
     afterStep();
-    for (const Command& command : script.commands) execute(command);
+    return true;
+}
+
+void Session::play(const Command& command) { execute(command); }
+
+int Session::finish() {
     HttpClient::shared().shutdown();
     return failed_ ? 1 : 0;
 }
@@ -175,6 +185,7 @@ int Session::run(const Script& script) {
 void Session::frame() {
     NativeEntry::render();
     afterStep();
+    if (frameHook_) frameHook_();
 }
 
 void Session::touch(int phase, float x, float y, int id) {

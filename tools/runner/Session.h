@@ -38,11 +38,27 @@ class Session {
     // the folders could not be prepared.
     int run(const Script& script);
 
+    // run() step by step: start() launches the game (false when the folders
+    // cannot be prepared; then nothing else may be played), play() plays one
+    // command and finish() ends the session with run()'s status.
+    bool start();
+    void play(const Command& command);
+    int finish();
+    // Called after every frame the session plays, once the frame's HTTP
+    // exchanges are done.
+    using FrameHook = std::function<void()>;
+    void setFrameHook(FrameHook hook) { frameHook_ = std::move(hook); }
+
+    // The class of the scene's layer (its first child that is a layer), as
+    // the scene lines name it; the scene's own when it has no layer.
+    static std::string layerClass(const kestrel::Scene* scene);
+    // The running scene, or the outgoing and incoming scenes of a transition.
+    static std::vector<const kestrel::Scene*> scenesOnStage();
+
   private:
     void emit(const std::string& event);
     bool prepare();
     void listen();
-    void launch();
     void execute(const Command& command);
     void frame();
     void touch(int phase, float x, float y, int id);
@@ -57,6 +73,7 @@ class Session {
     bool removeWritable_ = false;
     bool failed_ = false;
     bool savingShot_ = false;  // the runner's own pictures are no events
+    FrameHook frameHook_;
     std::vector<std::pair<const kestrel::Scene*, std::string>> stage_;
 };
 

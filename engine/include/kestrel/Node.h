@@ -14,6 +14,7 @@ namespace kestrel {
 
 class Action;
 class Canvas;
+struct EngineHooks;
 struct Touch;
 
 // A node of the scene graph. Children are retained by their parent; z order
@@ -150,6 +151,7 @@ class Node : public Ref {
     virtual void onChildrenOrderChanged() {}
 
   private:
+    friend struct EngineHooks;
     struct TagIndex;
     void insertChild(Node* child, int z);
     Node* firstChildTagged(int tag) const;

@@ -234,6 +234,13 @@ std::vector<const Action*> EngineHooks::actionsOf(const ActionManager& manager,
     return result;
 }
 
+std::vector<const Node*> EngineHooks::actionTargets(const ActionManager& manager) {
+    std::vector<const Node*> out;
+    for (const Entry* entry : manager.impl_->entries)
+        if (!entry->gone && entry->live > 0) out.push_back(entry->target);
+    return out;
+}
+
 std::size_t EngineHooks::targetCount(const ActionManager& manager) {
     return manager.impl_->byTarget.size();
 }

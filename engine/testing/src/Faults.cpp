@@ -6,4 +6,6 @@ namespace kestrel::testing {
 
 void failNextLayerInits(int count) { EngineHooks::failNextLayerInits(count); }
 
+void breakParentLink(Node& child, Node* parent) { EngineHooks::setParentOnly(child, parent); }
+
 }  // namespace kestrel::testing
