@@ -57,9 +57,14 @@ void Director::tick() {
     ActionManager::shared().update(dt);
     scheduler.update(dt);
     runFrameServices(dt);
+    const Scene* before = running_.get();
     applySceneChange();
+    const bool sceneChanged = running_.get() != before;
     if (drawEveryFrame_ || frameRequested_) drawFrame();
     AutoreleasePool::drain();
+    // The pictures of the scenes that have gone make way, beyond a budget
+    // (once the pool has let go of the old scene itself).
+    if (sceneChanged) TextureCache::shared().removeUnusedTextures(TextureCache::kUnusedBudget);
     inTick_ = false;
 }
 

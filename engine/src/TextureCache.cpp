@@ -1,7 +1,11 @@
 #include "kestrel/TextureCache.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <set>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "kestrel/Image.h"
 #include "kestrel/Log.h"
@@ -11,8 +15,17 @@
 
 namespace kestrel {
 namespace {
+struct Cached {
+    RefPtr<Texture> texture;
+    std::uint64_t lastUse = 0;
+};
+std::size_t bytesOf(const Texture& texture) {
+    return static_cast<std::size_t>(texture.pixelWidth()) *
+           static_cast<std::size_t>(texture.pixelHeight()) * 4;
+}
 struct CacheState {
-    std::unordered_map<std::string, RefPtr<Texture>> textures;
+    std::unordered_map<std::string, Cached> textures;
+    std::uint64_t uses = 0;
     // Outlives removeAllTextures: a picture that is still missing after the
     // cache is emptied has been reported already. Kept by path, so that a
     // different content folder reports its own faults.
@@ -32,7 +45,10 @@ TextureCache& TextureCache::shared() {
 Texture* TextureCache::addImage(const std::string& fileName) {
     CacheState& s = state();
     auto found = s.textures.find(fileName);
-    if (found != s.textures.end()) return found->second.get();
+    if (found != s.textures.end()) {
+        found->second.lastUse = ++s.uses;
+        return found->second.texture.get();
+    }
     const std::string path = Paths::contentPath(fileName);
     Image image;
     Texture* texture = nullptr;
@@ -43,17 +59,36 @@ Texture* TextureCache::addImage(const std::string& fileName) {
                  fileName.c_str(), image.error().c_str());
         texture = Texture::createPlaceholder(fileName);
     }
-    s.textures.emplace(fileName, texture);
+    s.textures.emplace(fileName, Cached{RefPtr<Texture>(texture), ++s.uses});
     return texture;
 }
 
 Texture* TextureCache::textureForName(const std::string& fileName) const {
     const CacheState& s = state();
     auto found = s.textures.find(fileName);
-    return found == s.textures.end() ? nullptr : found->second.get();
+    return found == s.textures.end() ? nullptr : found->second.texture.get();
 }
 
 void TextureCache::removeAllTextures() { state().textures.clear(); }
+
+void TextureCache::removeUnusedTextures(std::size_t keepBytes) {
+    auto& textures = state().textures;
+    // Only the cache holds these; the ones used longest ago go first.
+    std::vector<std::pair<std::uint64_t, std::string>> unused;
+    std::size_t unusedBytes = 0;
+    for (const auto& [name, cached] : textures) {
+        if (cached.texture->referenceCount() != 1) continue;
+        unused.emplace_back(cached.lastUse, name);
+        unusedBytes += bytesOf(*cached.texture);
+    }
+    std::sort(unused.begin(), unused.end());
+    for (const auto& entry : unused) {
+        if (unusedBytes <= keepBytes) break;
+        auto it = textures.find(entry.second);
+        unusedBytes -= bytesOf(*it->second.texture);
+        textures.erase(it);
+    }
+}
 
 std::size_t TextureCache::count() const { return state().textures.size(); }
 

@@ -84,6 +84,46 @@ TEST_F(DirectorTest, ASceneChangeWaitsForTheSceneChangePoint) {
     EXPECT_EQ(journal, (J{"a:update", "service", "a:exit", "b:enter", "b:settled", "a:destroyed"}));
 }
 
+// A long game keeps the pictures of the scenes on the stage and, of the
+// scenes gone, only the latest within the cache's budget: after each scene
+// change those used longest ago leave first; one asked for again is read
+// again.
+TEST_F(DirectorTest, TheCacheLetsTheGoneScenesPicturesGoBeyondItsBudget) {
+    // 2048 x 2048 RGBA: 16 MB each, so two of them are over the budget.
+    static_assert(2 * (16u << 20) > TextureCache::kUnusedBudget, "two big pictures must not fit");
+    static_assert(16u << 20 <= TextureCache::kUnusedBudget, "one big picture must fit");
+    writePicture("first.png", 2048, 2048, Color4(255, 0, 0, 255));
+    writePicture("second.png", 2048, 2048, Color4(0, 255, 0, 255));
+    writePicture("third.png", 8, 8, Color4(0, 0, 255, 255));
+    TextureCache& cache = TextureCache::shared();
+    auto sceneShowing = [](const char* picture) {
+        Scene* scene = Scene::create();
+        scene->addChild(Sprite::create(picture));
+        return scene;
+    };
+    runScene(sceneShowing("first.png"));
+    advanceFrames(1);
+    runScene(sceneShowing("second.png"));
+    advanceFrames(1);
+    // The first scene's picture fits the budget: kept for a quick return.
+    EXPECT_NE(cache.textureForName("first.png"), nullptr);
+    runScene(sceneShowing("third.png"));
+    // Nothing goes while the second scene is still on the stage.
+    EXPECT_NE(cache.textureForName("second.png"), nullptr);
+    advanceFrames(1);
+    EXPECT_EQ(cache.textureForName("first.png"), nullptr);
+    EXPECT_NE(cache.textureForName("second.png"), nullptr);
+    EXPECT_NE(cache.textureForName("third.png"), nullptr);
+    Sprite* again = Sprite::create("first.png");
+    ASSERT_NE(again, nullptr);
+    EXPECT_FALSE(again->getTexture()->isPlaceholder());
+    EXPECT_EQ(again->getTexture()->pixels()[0], 0xffff0000u);
+    // Without a budget, every picture nothing holds goes.
+    cache.removeUnusedTextures();
+    EXPECT_EQ(cache.textureForName("second.png"), nullptr);
+    EXPECT_NE(cache.textureForName("third.png"), nullptr);
+}
+
 TEST_F(DirectorTest, TheFirstRequestWins) {
     runScene(Stage::create("a"));
     Director::shared().replaceScene(Stage::create("b"));

@@ -21,7 +21,8 @@ struct EngineHooks;
 // stage (the engine's own first: finished HTTP requests, then the clock of the
 // sounds; then the others), each stage in registration order; a requested
 // scene change; drawing when a picture is wanted; the autorelease pool is
-// drained. Input is handed in between ticks.
+// drained; after a scene change, the textures nothing holds any more leave
+// the texture cache. Input is handed in between ticks.
 class Director {
   public:
     static Director& shared();

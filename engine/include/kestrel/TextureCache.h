@@ -22,6 +22,13 @@ class TextureCache {
     // Textures in use stay alive with their holders; later requests read the
     // files again.
     void removeAllTextures();
+    // Drops textures that nothing but the cache holds, those used longest
+    // ago first, until they take at most `keepBytes`. The director does this
+    // after each scene change with kUnusedBudget, so a long game keeps the
+    // pictures of the scenes on the stage and only the latest of the others
+    // (a scene met again soon is built without reading them again).
+    static constexpr std::size_t kUnusedBudget = 24u << 20;
+    void removeUnusedTextures(std::size_t keepBytes = 0);
     std::size_t count() const;
 
     TextureCache(const TextureCache&) = delete;
