@@ -6,6 +6,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -68,6 +69,17 @@ struct Kind {
     // far as it goes, and nothing is logged.
     std::vector<Damage> harmless = {};
 };
+
+// The skeleton made from the two files plays on the layer (loaded or not, as
+// the case expects, when it expects either).
+void playSkeleton(Layer* layer, const std::string& json, const std::string& atlas,
+                  std::optional<bool> loaded) {
+    SkeletonAnimation* skeleton = SkeletonAnimation::createWithFile(json, atlas);
+    ASSERT_NE(skeleton, nullptr);
+    if (loaded) EXPECT_EQ(skeleton->isLoaded(), *loaded);
+    skeleton->setAnimation(0, "Sew", true);
+    layer->addChild(skeleton);
+}
 
 std::string damaged(const Kind& kind, Damage damage) {
     switch (damage) {
@@ -169,12 +181,7 @@ const std::vector<Kind>& kinds() {
                          },
                          [](Layer* layer, const std::string& file, bool broken) {
                              // The atlas is the good one; only the skeleton is damaged.
-                             SkeletonAnimation* skeleton =
-                                 SkeletonAnimation::createWithFile(file, "Girl 2.atlas");
-                             ASSERT_NE(skeleton, nullptr);
-                             EXPECT_EQ(skeleton->isLoaded(), !broken);
-                             skeleton->setAnimation(0, "Sew", true);
-                             layer->addChild(skeleton);
+                             playSkeleton(layer, file, "Girl 2.atlas", !broken);
                          },
                          {Damage::HugeHeader}});
         kinds.push_back({"atlas",
@@ -187,12 +194,10 @@ const std::vector<Kind>& kinds() {
                              const std::size_t end = bytes.find('\n', at);
                              return bytes.replace(at, end - at, "size: 1000000,1000000");
                          },
-                         [](Layer* layer, const std::string& file, bool broken) {
-                             SkeletonAnimation* skeleton =
-                                 SkeletonAnimation::createWithFile("Girl 2.json", file);
-                             ASSERT_NE(skeleton, nullptr);
-                             skeleton->setAnimation(0, "Sew", true);
-                             layer->addChild(skeleton);
+                         [](Layer* layer, const std::string& file, bool) {
+                             // A cut atlas gives the skeleton with fewer parts, a
+                             // missing one none.
+                             playSkeleton(layer, "Girl 2.json", file, std::nullopt);
                          },
                          // The page's size is the picture's; the line is not needed.
                          {Damage::HugeHeader}});
