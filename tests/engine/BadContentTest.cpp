@@ -76,7 +76,9 @@ void playSkeleton(Layer* layer, const std::string& json, const std::string& atla
                   std::optional<bool> loaded) {
     SkeletonAnimation* skeleton = SkeletonAnimation::createWithFile(json, atlas);
     ASSERT_NE(skeleton, nullptr);
-    if (loaded) EXPECT_EQ(skeleton->isLoaded(), *loaded);
+    if (loaded) {
+        EXPECT_EQ(skeleton->isLoaded(), *loaded);
+    }
     skeleton->setAnimation(0, "Sew", true);
     layer->addChild(skeleton);
 }
