@@ -51,7 +51,7 @@ const char* const kTakeOff = "Spa_Tap button.mp3";
 const char* const kSparkle = "make up sparkle.mp3";
 
 // The five categories in bar order; the index is the category number less 1.
-struct CategorySpec {
+struct CategoryRow {
     const char* barPicture;
     float barY;
     int barMenuTag;
@@ -68,7 +68,7 @@ struct CategorySpec {
     int particlePlace;
 };
 
-const CategorySpec kSpecs[DressUp::kCategories] = {
+const CategoryRow kCategoryRows[DressUp::kCategories] = {
     {"dresup_dress.png", 826, DressUp::kBarMenuTags[0], DressUp::kDressViewTag, 1250,
      "dressup_dressthumb%d.png", 1, 10, 15, 615, "select a nice dress.mp3", &dressValue, 0, 2},
     {"dresup_hair.png", 681, DressUp::kBarMenuTags[1], DressUp::kHairViewTag, 1770,
@@ -84,7 +84,7 @@ const CategorySpec kSpecs[DressUp::kCategories] = {
      5},
 };
 
-const CategorySpec& spec(int category) { return kSpecs[category - 1]; }
+const CategoryRow& rowOf(int category) { return kCategoryRows[category - 1]; }
 
 // Where a new pick sparkles, by particle place 1 to 5.
 const Point kSparkleAt[] = {Point(395, 855), Point(386, 384), Point(387, 593), Point(381, 855),
@@ -224,7 +224,7 @@ bool DressUp::buildFigure() {
 }
 
 bool DressUp::buildList(int category) {
-    const CategorySpec& c = spec(category);
+    const CategoryRow& c = rowOf(category);
     CategoryNodes& n = nodes(category);
     n.view = ScrollView::create(kListViewSize);
     if (!n.view) return false;
@@ -268,7 +268,7 @@ bool DressUp::buildList(int category) {
 
 bool DressUp::buildBar() {
     for (int category = kDress; category <= kShoes; ++category) {
-        const CategorySpec& c = spec(category);
+        const CategoryRow& c = rowOf(category);
         CategoryNodes& n = nodes(category);
         n.button = MenuItemImage::create(c.barPicture, c.barPicture, this,
                                          menuSelector(&DressUp::menuAction));
@@ -408,7 +408,7 @@ void DressUp::menuAction(Ref* sender) {
 }
 
 void DressUp::openCategory(int category) {
-    const CategorySpec& c = spec(category);
+    const CategoryRow& c = rowOf(category);
     CategoryNodes& n = nodes(category);
     AudioEngine& audio = AudioEngine::shared();
     if (n.list->numberOfRunningActions() > 0) return;
@@ -454,7 +454,7 @@ void DressUp::spinButton(int category, ActionInterval* pulse) {
 }
 
 void DressUp::slideIn(int category) {
-    const CategorySpec& c = spec(category);
+    const CategoryRow& c = rowOf(category);
     CategoryNodes& n = nodes(category);
     n.view->setVisible(true);
     n.view->setTouchEnabled(true);
@@ -504,7 +504,7 @@ void DressUp::shoes_Thumb_Panel_Touch(Ref* sender) { thumbTapped(kShoes, sender)
 void DressUp::thumbTapped(int category, Ref* sender) {
     auto* thumb = dynamic_cast<Node*>(sender);
     if (!thumb) return;
-    const CategorySpec& c = spec(category);
+    const CategoryRow& c = rowOf(category);
     const int tag = thumb->getTag();
     Log::write("%d", tag);
     nodes(category).picked = true;

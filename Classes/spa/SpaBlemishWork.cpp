@@ -25,7 +25,7 @@ bool meets(const Node* a, const Node* b) {
 
 // The held tool goes back to the tray by itself.
 void endTool(Spa_View& view, Point park) {
-    const ToolSpec& tool = kTools[view.state().SpaTool];
+    const ToolRow& tool = kTools[view.state().SpaTool];
     view.state().SpaTool = NoTool;
     view.nodes().held(tool.held)->setPosition(park);
     view.nodes().tray(tool.handTray)->setVisible(true);

@@ -162,14 +162,14 @@ void SpaMaskWork::wash(Spa_View& view, int page) {
 void SpaMaskWork::napkin(Spa_View& view, int tool) {
     SpaNodes& n = view.nodes();
     SpaState& st = view.state();
-    const ToolSpec& spec = kTools[tool];
-    const Sprite* napkin = n.held(spec.held);
+    const ToolRow& row = kTools[tool];
+    const Sprite* napkin = n.held(row.held);
     if (meets(napkin, n.GreenMask))
         view.toolSound("Spa_towel.mp3");
     else
         AudioEngine::shared().stopEffect(st.ToolSoundId);
 
-    for (Sprite* drop : n.WaterDrops[dropSetOfPage(spec.page)]) {
+    for (Sprite* drop : n.WaterDrops[dropSetOfPage(row.page)]) {
         if (!drop->isVisible() || !meets(drop, napkin)) continue;
         drop->setVisible(false);
         if (++st.DropsWiped == kDropsPerSet) {

@@ -74,11 +74,11 @@ Sprite* addSprite(Node* parent, const char* picture, Point position, int z) {
 
 template <std::size_t N>
 void addFaceSprites(SpaNodes& nodes, const FaceSprite (&sprites)[N]) {
-    for (const FaceSprite& spec : sprites) {
-        Sprite* sprite = addSprite(nodes.FaceLayer, spec.picture, spec.position, spec.z);
-        sprite->setScale(spec.scaleX, spec.scaleY);
-        sprite->setOpacity(spec.opacity);
-        nodes.*spec.slot = sprite;
+    for (const FaceSprite& row : sprites) {
+        Sprite* sprite = addSprite(nodes.FaceLayer, row.picture, row.position, row.z);
+        sprite->setScale(row.scaleX, row.scaleY);
+        sprite->setOpacity(row.opacity);
+        nodes.*row.slot = sprite;
     }
 }
 
@@ -141,9 +141,9 @@ bool SpaSceneBuild::build(Spa_View& view) {
     if (!n.ToolTray) return false;
     view.addChild(n.ToolTray, kTrayZ);
     for (int item = 0; item < kTrayCount; ++item) {
-        const TraySpec& spec = kTray[item];
-        n.Tray[item] = addSprite(n.TrayPages[spec.page - 1], spec.picture, spec.position, 1);
-        n.Tray[item]->setOpacity(spec.opacity);
+        const TrayRow& row = kTray[item];
+        n.Tray[item] = addSprite(n.TrayPages[row.page - 1], row.picture, row.position, 1);
+        n.Tray[item]->setOpacity(row.opacity);
     }
 
     addFaceSprites(n, kGirl);
@@ -155,7 +155,7 @@ bool SpaSceneBuild::build(Spa_View& view) {
         n.Pimples[i] = addSprite(n.FaceLayer, kProbePicture, kPimplePoints[i], kPimpleZ);
     for (int side = 0; side < 2; ++side)
         for (int k = 0; k < kHairsPerBrow; ++k) {
-            const BrowSpec& brow = kBrows[side];
+            const BrowRow& brow = kBrows[side];
             n.BrowHairs[side][k] = addSprite(n.FaceLayer, k < kUpperHairs ? brow.upper : brow.lower,
                                              brow.points[k], kHairZ);
         }

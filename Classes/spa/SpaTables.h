@@ -93,14 +93,14 @@ constexpr float kSparkleDelay = 0.2f;
 constexpr float kFinaleDelay = 1.0f;
 constexpr int kNoZ = -100000;
 
-struct TraySpec {
+struct TrayRow {
     int page;
     const char* picture;
     Point position;
     uint8_t opacity;
 };
 
-constexpr TraySpec kTray[kTrayCount] = {
+constexpr TrayRow kTray[kTrayCount] = {
     {1, "Spa_Green_mask.png", {100, 165}, kLit},
     {1, "Spa_Green_brush.png", {140, 125}, kLit},
     {1, "Spa_shower.png", {370, 165}, kLit},
@@ -121,13 +121,13 @@ constexpr TraySpec kTray[kTrayCount] = {
     {5, "Spa_napkin.png", {530, 165}, kDimmed},
 };
 
-struct HeldSpec {
+struct HeldRow {
     const char* picture;
     Point position;
     int z;
 };
 
-constexpr HeldSpec kHeld[kHeldCount] = {
+constexpr HeldRow kHeld[kHeldCount] = {
     {"Spa_Use_Green_brush.png", {50002, 556}, 2},
     {"Spa_Use_eye-black-part-remover.png", {50002, 556}, 2},
     {"Spa_Use_brush_Blue_1.png", {50000, 556}, 2},
@@ -165,7 +165,7 @@ enum class ToolFamily {
 // Who may be taken from the tray.
 enum class TakeRule { Always, NotDimmed, WhileShown };
 
-struct ToolSpec {
+struct ToolRow {
     ToolFamily family;
     int page;
     TrayItem tray;      // touched to take it
@@ -196,7 +196,7 @@ constexpr Point kFar{150000, 150000};
 constexpr Point kFarther{1500000, 1500000};
 
 // clang-format off
-constexpr ToolSpec kTools[kToolCount + 1] = {
+constexpr ToolRow kTools[kToolCount + 1] = {
     {},
     // family                  page tray                  also            hand tray              held                   take rule             prompt
     //   held offset  turns rotation z  probe scale offset     park
@@ -282,7 +282,7 @@ constexpr Point kPimplePoints[kPimpleCount] = {{184, 534}, {277, 428}, {380, 394
 
 constexpr int kHairsPerBrow = 13;
 constexpr int kUpperHairs = 7;
-struct BrowSpec {
+struct BrowRow {
     const char* upper;
     const char* lower;
     Point points[kHairsPerBrow];
@@ -291,7 +291,7 @@ struct BrowSpec {
     Point circleMarker;
     const char* circlePicture;
 };
-constexpr BrowSpec kBrows[2] = {
+constexpr BrowRow kBrows[2] = {
     {"Spa_Left_Up_EyeBrow Hair_ (1).png",
      "Spa_Left_Down_eyeBrow Hair_ (1).png",
      {{321, 696},

@@ -23,7 +23,7 @@ bool onAnEyeSpot(const Sprite* slice) {
     return slice->getPosition() == kEyeSpots[0] || slice->getPosition() == kEyeSpots[1];
 }
 
-void startShower(Spa_View& view, const ToolSpec& tool) {
+void startShower(Spa_View& view, const ToolRow& tool) {
     SpaNodes& n = view.nodes();
     SpaState& st = view.state();
     n.tray(tool.handTray)->setVisible(false);
@@ -43,7 +43,7 @@ TimerSelector washSchedule(int tool) {
 void pickUpActions(Spa_View& view, int toolNo) {
     SpaNodes& n = view.nodes();
     SpaState& st = view.state();
-    const ToolSpec& tool = kTools[toolNo];
+    const ToolRow& tool = kTools[toolNo];
     switch (tool.family) {
         case ToolFamily::Brush:
             SpaMaskWork::takeBrush(view, toolNo);
@@ -90,7 +90,7 @@ void pickUpActions(Spa_View& view, int toolNo) {
     }
 }
 
-void playPrompt(Spa_View& view, const ToolSpec& tool) {
+void playPrompt(Spa_View& view, const ToolRow& tool) {
     SpaState& st = view.state();
     if (tool.prompt < 0 || st.PromptPlayed[tool.prompt] != 0) return;
     AudioEngine& audio = AudioEngine::shared();
@@ -99,7 +99,7 @@ void playPrompt(Spa_View& view, const ToolSpec& tool) {
     st.PromptPlayed[tool.prompt] = 1;
 }
 
-void placeHeld(Spa_View& view, const ToolSpec& tool) {
+void placeHeld(Spa_View& view, const ToolRow& tool) {
     SpaNodes& n = view.nodes();
     const SpaState& st = view.state();
     Sprite* held = n.held(tool.held);
@@ -134,7 +134,7 @@ int SpaToolHandler::toolUnderTouch(const Spa_View& view) {
     const SpaNodes& n = view.nodes();
     const Point touch = view.state().TouchPoint;
     for (int toolNo = 1; toolNo <= kToolCount; ++toolNo) {
-        const ToolSpec& tool = kTools[toolNo];
+        const ToolRow& tool = kTools[toolNo];
         const Sprite* tray = n.tray(tool.tray);
         const bool under =
             tray->boundingBox().containsPoint(touch) ||
@@ -164,7 +164,7 @@ void SpaToolHandler::pickUp(Spa_View& view) {
 void SpaToolHandler::drag(Spa_View& view) {
     const int toolNo = view.state().SpaTool;
     if (toolNo == NoTool) return;
-    const ToolSpec& tool = kTools[toolNo];
+    const ToolRow& tool = kTools[toolNo];
     placeHeld(view, tool);
     switch (tool.family) {
         case ToolFamily::Brush:
@@ -212,7 +212,7 @@ void SpaToolHandler::putBack(Spa_View& view) {
 
     const int toolNo = st.SpaTool;
     if (toolNo != NoTool) {
-        const ToolSpec& tool = kTools[toolNo];
+        const ToolRow& tool = kTools[toolNo];
         Sprite* held = n.held(tool.held);
         Sprite* tray = n.tray(tool.handTray);
         const bool shower =

@@ -9,7 +9,7 @@
 #include "kestrel/RotateActions.h"
 #include "kestrel/ScaleTo.h"
 #include "kestrel/Sequence.h"
-#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Queries.h"
 
 using namespace kestrel;
 using actiontest::RecordingAction;

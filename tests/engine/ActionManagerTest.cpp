@@ -10,7 +10,7 @@
 #include "kestrel/Repeat.h"
 #include "kestrel/ScaleTo.h"
 #include "kestrel/Sequence.h"
-#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Queries.h"
 #include "kestrel/testing/Reset.h"
 
 using namespace kestrel;

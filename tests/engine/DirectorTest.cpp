@@ -14,7 +14,7 @@
 #include "kestrel/Texture.h"
 #include "kestrel/TextureCache.h"
 #include "kestrel/TransitionScene.h"
-#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Queries.h"
 #include "kestrel/testing/Reset.h"
 
 using namespace kestrel;

@@ -9,7 +9,7 @@
 #include "kestrel/Repeat.h"
 #include "kestrel/Scene.h"
 #include "kestrel/Sequence.h"
-#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Queries.h"
 
 using namespace kestrel;
 

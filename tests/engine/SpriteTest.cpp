@@ -6,7 +6,7 @@
 #include "kestrel/SpriteBatchNode.h"
 #include "kestrel/Texture.h"
 #include "kestrel/TextureCache.h"
-#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Queries.h"
 
 using namespace kestrel;
 

@@ -11,7 +11,7 @@
 #include "kestrel/Scene.h"
 #include "kestrel/UserDefaults.h"
 #include "kestrel/testing/HostStandIn.h"
-#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Queries.h"
 #include "kestrel/testing/Reset.h"
 
 using namespace kestrel;

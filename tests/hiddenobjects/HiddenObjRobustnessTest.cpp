@@ -8,7 +8,7 @@
 #include "kestrel/ActionManager.h"
 #include "kestrel/Scheduler.h"
 #include "kestrel/testing/Faults.h"
-#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Queries.h"
 #include "shell/GameApp.h"
 #include "shell/LevelScreen.h"
 

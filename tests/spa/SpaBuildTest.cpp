@@ -117,12 +117,12 @@ TEST_F(SpaBuildTest, TrayPagesHoldTheirToolsWithTheNapkinsDimmed) {
     EXPECT_EQ(n().ToolTray->getZOrder(), 20);
     EXPECT_EQ(Which_Page, 1);
     for (int item = 0; item < kTrayCount; ++item) {
-        const TraySpec& spec = kTray[item];
-        SCOPED_TRACE(spec.picture);
+        const TrayRow& row = kTray[item];
+        SCOPED_TRACE(row.picture);
         Sprite* sprite = tray(TrayItem(item));
-        EXPECT_EQ(sprite->getParent(), n().TrayPages[spec.page - 1]);
-        EXPECT_EQ(pictureOf(sprite), spec.picture);
-        EXPECT_EQ(sprite->getPosition(), spec.position);
+        EXPECT_EQ(sprite->getParent(), n().TrayPages[row.page - 1]);
+        EXPECT_EQ(pictureOf(sprite), row.picture);
+        EXPECT_EQ(sprite->getPosition(), row.position);
         EXPECT_EQ(sprite->getZOrder(), 1);
         // Each tool lies inside the tray band, where the pick-up can find it.
         const Rect box = sprite->boundingBox();
@@ -130,7 +130,7 @@ TEST_F(SpaBuildTest, TrayPagesHoldTheirToolsWithTheNapkinsDimmed) {
             EXPECT_GE(box.minY(), 0);
             EXPECT_LE(box.maxY(), 275);
         }
-        const bool napkin = std::string(spec.picture) == "Spa_napkin.png";
+        const bool napkin = std::string(row.picture) == "Spa_napkin.png";
         EXPECT_EQ(sprite->getOpacity(), napkin ? 150 : 255);
     }
 }

@@ -43,12 +43,12 @@ void SpaFixture::doBlemishPage() {
     touchUp(Point(700, 700));
 
     take(kTray[TrayPlucker].position);
-    for (const BrowSpec& brow : kBrows)
+    for (const BrowRow& brow : kBrows)
         for (Point p : brow.points) touchMove(Point(p.x + 165, p.y - 165));
     touchUp(Point(700, 700));
 
     take(kTray[TrayDarkCircleRemover].position);
-    for (const BrowSpec& brow : kBrows) rub(Point(brow.circle.x - 85, brow.circle.y - 140), 80);
+    for (const BrowRow& brow : kBrows) rub(Point(brow.circle.x - 85, brow.circle.y - 140), 80);
     touchUp(Point(700, 700));
 }
 

@@ -12,7 +12,7 @@
 #include "kestrel/Paths.h"
 #include "kestrel/Random.h"
 #include "kestrel/Scene.h"
-#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Queries.h"
 #include "kestrel/testing/Reset.h"
 
 using namespace kestrel;

@@ -11,7 +11,7 @@
 #include "kestrel/Layer.h"
 #include "kestrel/Scene.h"
 #include "kestrel/TransitionScene.h"
-#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Queries.h"
 
 using namespace kestrel;
 

@@ -7,7 +7,7 @@
 #include "kestrel/Scene.h"
 #include "kestrel/Sprite.h"
 #include "kestrel/TransitionScene.h"
-#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Queries.h"
 #include "shell/SettingPanel.h"
 
 using namespace kestrel;

@@ -15,7 +15,7 @@ struct EngineHooks;
 // actions in the order they were started. Targets are not retained: a node
 // that is destroyed removes its own actions first.
 //
-// Call-backs run from inside update() may stop, run and inspect actions of
+// Call-backs run from inside update() may stop, run and look up actions of
 // any node, remove or destroy nodes and change scenes: what is stopped stops
 // at once, what is started takes its first step at the next tick.
 class ActionManager {

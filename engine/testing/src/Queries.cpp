@@ -1,4 +1,4 @@
-#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Queries.h"
 
 #include "EngineHooks.h"
 #include "kestrel/ActionManager.h"

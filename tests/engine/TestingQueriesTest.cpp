@@ -6,7 +6,7 @@
 #include "kestrel/RotateActions.h"
 #include "kestrel/Scene.h"
 #include "kestrel/testing/Faults.h"
-#include "kestrel/testing/Inspect.h"
+#include "kestrel/testing/Queries.h"
 
 using namespace kestrel;
 
@@ -18,13 +18,13 @@ class Ticking : public Node {
     void update(float) override {}
 };
 
-using TestingInspectTest = EngineFixture;
+using TestingQueriesTest = EngineFixture;
 
 bool has(const std::vector<const Node*>& nodes, const Node* node) {
     return std::find(nodes.begin(), nodes.end(), node) != nodes.end();
 }
 
-TEST_F(TestingInspectTest, EveryNodeWithAnActionOrAnUpdateIsListed) {
+TEST_F(TestingQueriesTest, EveryNodeWithAnActionOrAnUpdateIsListed) {
     Scene* scene = runScene(Scene::create());
     Node* spinning = Node::create();
     Ticking* ticking = Ticking::create();
@@ -50,7 +50,7 @@ TEST_F(TestingInspectTest, EveryNodeWithAnActionOrAnUpdateIsListed) {
     EXPECT_TRUE(kestrel::testing::updateTargets().empty());
 }
 
-TEST_F(TestingInspectTest, TheSceneWaitingForTheNextTickIsKnown) {
+TEST_F(TestingQueriesTest, TheSceneWaitingForTheNextTickIsKnown) {
     runScene(Scene::create());
     EXPECT_EQ(kestrel::testing::pendingScene(), nullptr);
     Scene* next = Scene::create();
@@ -61,7 +61,7 @@ TEST_F(TestingInspectTest, TheSceneWaitingForTheNextTickIsKnown) {
     EXPECT_EQ(runningScene(), next);
 }
 
-TEST_F(TestingInspectTest, ABrokenParentLinkIsOnlyOneSided) {
+TEST_F(TestingQueriesTest, ABrokenParentLinkIsOnlyOneSided) {
     Scene* scene = runScene(Scene::create());
     Node* child = Node::create();
     Node* stranger = Node::create();
