@@ -57,6 +57,23 @@ bool ComponentFixture::backKeyOn(const Layer* layer) const {
     return std::find(layers.begin(), layers.end(), layer) != layers.end();
 }
 
+void ComponentFixture::touchEvent(unsigned kind, Point at, int finger) {
+    switch (kind) {
+        case 0:
+            touchDown(at, finger);
+            break;
+        case 1:
+            touchMove(at, finger);
+            break;
+        case 2:
+            touchUp(at, finger);
+            break;
+        default:
+            touchCancel(at, finger);
+            break;
+    }
+}
+
 void ComponentFixture::slide(Point from, Point to) {
     touchDown(from);
     touchMove(Point((from.x + to.x) / 2, (from.y + to.y) / 2));

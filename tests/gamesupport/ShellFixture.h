@@ -51,6 +51,9 @@ class ComponentFixture : public EngineFixture {
     }
     bool backKeyOn(const kestrel::Layer* layer) const;
 
+    // One touch event of the finger at the point, by number, for tests that
+    // play at random: 0 down, 1 move, 2 up, 3 cancel.
+    void touchEvent(unsigned kind, kestrel::Point at, int finger);
     // A finger put down at `from`, moved halfway, on to `to` and lifted there.
     void slide(kestrel::Point from, kestrel::Point to);
 

@@ -243,21 +243,16 @@ TEST_F(HairSalonTest, StandsHammeringAndLeavesNothingPlaying) {
     for (int round = 0; round < 400; ++round) {
         const Point at(float(next(768)), float(next(1024)));
         const int finger = int(next(3));
-        switch (next(6)) {
+        const unsigned kind = unsigned(next(6));
+        switch (kind) {
             case 0:
                 tap(at, finger);
                 break;
             case 1:
-                touchDown(at, finger);
-                break;
             case 2:
-                touchMove(at, finger);
-                break;
             case 3:
-                touchUp(at, finger);
-                break;
             case 4:
-                touchCancel(at, finger);
+                touchEvent(kind - 1, at, finger);
                 break;
             default:
                 advanceFrames(int(next(20)));

@@ -326,23 +326,11 @@ TEST_F(MakeUpRobustnessTest, TapsAndDragsAnywhereWithSeveralFingers) {
         const int finger = static_cast<int>(Random::next32() % 3);
         const Point at(static_cast<float>(Random::next32() % 800) - 16,
                        static_cast<float>(Random::next32() % 1060) - 18);
-        switch (Random::next32() % 6) {
-            case 0:
-                touchDown(at, finger);
-                break;
-            case 1:
-                touchMove(at, finger);
-                break;
-            case 2:
-                touchUp(at, finger);
-                break;
-            case 3:
-                touchCancel(at, finger);
-                break;
-            default:
-                tap(at, finger);
-                break;
-        }
+        const unsigned kind = Random::next32() % 6;
+        if (kind < 4)
+            touchEvent(kind, at, finger);
+        else
+            tap(at, finger);
         if (step % 5 == 0) advanceFrames(1 + static_cast<int>(Random::next32() % 20));
         if (step == 700) {
             GameApp::getInstance()->enterBackground();

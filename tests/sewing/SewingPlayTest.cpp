@@ -481,18 +481,13 @@ TEST_F(SewingPlayTest, StandsAMonkey) {
     for (int step = 0; step < 3000 && runningLayer<sewingView>(); ++step) {
         const Point at(float(next() % 768), float(next() % 1024));
         const int finger = int(next() % 3);
-        switch (next() % 9) {
+        const unsigned kind = next() % 9;
+        switch (kind) {
             case 0:
-                touchDown(at, finger);
-                break;
             case 1:
-                touchMove(at, finger);
-                break;
             case 2:
-                touchUp(at, finger);
-                break;
             case 3:
-                touchCancel(at, finger);
+                touchEvent(kind, at, finger);
                 break;
             case 4:
                 tap(kSewButton, finger);
